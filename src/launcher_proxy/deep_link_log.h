@@ -1,0 +1,17 @@
+#ifndef LAUNCHER_PROXY_DEEP_LINK_LOG_H_
+#define LAUNCHER_PROXY_DEEP_LINK_LOG_H_
+
+#include <string>
+
+// Appends one printf-style record to %LOCALAPPDATA%\tarnvale\log\deep_link.log. Arguments for %s
+// are narrow (UTF-8) text. Creates the file but never its folder; every failure is silent.
+void WriteLog(const char* format, ...);
+
+// The bytes that one record puts on disk: the message with every line feed written as carriage
+// return and line feed, then a final carriage return and line feed.
+std::string ToLogRecord(const std::string& message);
+
+// Appends |record| to the file at |path| as one write, serialized with other writers.
+void AppendToLogFile(const std::wstring& path, const std::string& record);
+
+#endif  // LAUNCHER_PROXY_DEEP_LINK_LOG_H_

@@ -1,0 +1,34 @@
+#include "launcher_proxy/launcher_location.h"
+
+#include <windows.h>
+
+const wchar_t kLauncherFileName[] = L"TarnvaleLauncher.exe";
+
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+// "X:\..." or a UNC / device path "\\...". Anything else would be resolved against the current
+// directory (or the current drive's directory).
+bool IsFullPath(const std::wstring& path) {
+  if (path.size() >= 3 && IsAsciiLetter(path[0]) && path[1] == L':' && IsSeparator(path[2])) {
+    return true;
+  }
+  return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+}
+
+}  // namespace
+
+bool IsLauncherCandidate(const std::wstring& candidate) {
+  if (!IsFullPath(candidate)) return false;
+  const DWORD attributes = ::GetFileAttributesW(candidate.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool AcceptLauncherCandidate(const std::wstring& candidate, std::wstring& launcher_path) {
+  if (!IsLauncherCandidate(candidate)) return false;
+  launcher_path = candidate;
+  return true;
+}

@@ -1,0 +1,49 @@
+#include <windows.h>
+
+
+#include "base/win/scoped_handle.h"
+#include "launcher_proxy/launcher_location.h"
+
+namespace {
+
+const wchar_t kInstallKey[] = L"SOFTWARE\\Tarnvale";
+const wchar_t kInstallFolderValue[] = L"InstallFolder";
+// The installation is 32-bit: its record lives in the 32-bit view on 64-bit Windows.
+const REGSAM kInstallKeyAccess = KEY_READ | KEY_WOW64_32KEY;
+// Terminator included.
+const DWORD kInstallFolderMaxChars = 260;
+
+// Reads InstallFolder as a terminated string of at most 260 units. The stored data must carry its
+// own terminator; the text ends at its first one.
+bool ReadInstallFolder(HKEY key, std::wstring& folder) {
+  wchar_t buffer[kInstallFolderMaxChars] = {};
+  DWORD type = 0;
+  DWORD byte_count = sizeof(buffer);
+  if (::RegQueryValueExW(key, kInstallFolderValue, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                         &byte_count) != ERROR_SUCCESS) {
+    return false;
+  }
+  if (type != REG_SZ && type != REG_EXPAND_SZ) return false;  // REG_EXPAND_SZ is used unexpanded.
+  if (byte_count % sizeof(wchar_t) != 0) return false;
+  const DWORD char_count = byte_count / sizeof(wchar_t);
+  if (char_count == 0) return false;
+  if (buffer[char_count - 1] != L'\0') return false;
+  folder.assign(buffer);
+  return true;
+}
+
+}  // namespace
+
+bool FindLauncherFromRegistry(std::wstring& launcher_path) {
+  std::wstring folder;
+  {
+    base::win::ScopedRegistryKey key;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, kInstallKeyAccess, key.Receive()) !=
+        ERROR_SUCCESS) {
+      return false;
+    }
+    if (!ReadInstallFolder(key.Get(), folder)) return false;
+  }
+  // The recorded folder ends with its backslash; none is inserted.
+  return AcceptLauncherCandidate(folder + kLauncherFileName, launcher_path);
+}
