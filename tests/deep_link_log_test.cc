@@ -1,1 +1,157 @@
+// The log lines the proxy appends when it finds no launcher: their exact bytes, and that none is
+// lost or torn when many proxies fail at once.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "gtest/gtest.h"
+#include "support/test_environment.h"
+
+namespace testing_support {
+namespace {
+
+const std::string kNotFound = "Can't find tarnvale location ";
+
+using DeepLinkLogTest = InstallationTest;
+
+// The log's lines without their CR LF; a final line without one is kept as it is.
+std::vector<std::string> LogLines() {
+  std::vector<std::string> lines;
+  const std::string log = ReadFileBytes(LogFile());
+  size_t start = 0;
+  for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(log.substr(start, end - start));
+  }
+  if (start < log.size()) lines.push_back(log.substr(start));
+  return lines;
+}
+
+DWORD RunFailingProxy(const std::wstring& arguments) {
+  return RunProcess(ProxyExe(), ProxyCommandLine(arguments));
+}
+
+TEST_F(DeepLinkLogTest, RecordIsTheMessageInUtf8WithCrLfLineEnds) {
+  const struct {
+    std::wstring arguments;
+    std::string record;
+  } kCases[] = {
+      {L"", kNotFound + "\r\n"},
+      {L"tarnvale://join?lobby=42&name=A%20B %s %d %%",
+       kNotFound + "tarnvale://join?lobby=42&name=A%20B %s %d %%\r\n"},
+      {L"\"quoted arg\"   two", kNotFound + "\"quoted arg\"   two\r\n"},
+      {L"a\nb", kNotFound + "a\r\nb\r\n"},
+      {L"a\rb", kNotFound + "a\rb\r\n"},
+      {L"a\r\nb", kNotFound + "a\r\r\nb\r\n"},
+      {L"\u00e9\u03a9\U0001F600", kNotFound + "\xc3\xa9\xce\xa9\xf0\x9f\x98\x80\r\n"},
+      {L"lone \xD800", kNotFound + "lone \xef\xbf\xbd\r\n"},
+  };
+  for (const auto& c : kCases) {
+    ::DeleteFileW(LogFile().c_str());
+    EXPECT_EQ(RunFailingProxy(c.arguments), kExitNotFound);
+    EXPECT_EQ(ReadFileBytes(LogFile()), c.record);
+  }
+}
+
+TEST_F(DeepLinkLogTest, RecordsAreAppendedInOrder) {
+  WriteFileBytes(LogFile(), "earlier\r\n");
+  RunFailingProxy(L"first");
+  RunFailingProxy(L"second");
+  EXPECT_EQ(ReadFileBytes(LogFile()),
+            "earlier\r\n" + kNotFound + "first\r\n" + kNotFound + "second\r\n");
+}
+
+TEST_F(DeepLinkLogTest, MissingLogFolderIsNotCreated) {
+  const std::wstring tarnvale_dir = LogDir().substr(0, LogDir().size() - 4);  // Drops "log\".
+  RemoveTree(tarnvale_dir);
+  EXPECT_EQ(RunFailingProxy(L"x"), kExitNotFound);
+  EXPECT_FALSE(PathExists(tarnvale_dir));
+}
+
+TEST_F(DeepLinkLogTest, ManyProxiesFailingAtOnceLoseNoRecord) {
+  const int kProxies = 24;
+  std::vector<HANDLE> processes;
+  std::vector<std::string> expected;
+  for (int i = 0; i < kProxies; ++i) {
+    // Long, distinct lines, so that an interleaved or overwritten write shows.
+    const std::string argument = std::to_string(i) + std::string(3000, static_cast<char>('a' + i));
+    processes.push_back(
+        StartProcess(ProxyExe(), ProxyCommandLine(std::wstring(argument.begin(), argument.end()))));
+    expected.push_back(kNotFound + argument);
+  }
+  for (HANDLE process : processes) EXPECT_EQ(WaitForExitCode(process), kExitNotFound);
+
+  std::vector<std::string> lines = LogLines();
+  std::sort(lines.begin(), lines.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(DeepLinkLogTest, ConcurrentWritersKeepEveryRecordWhole) {
+  // Sixteen writers with many records each make the writes overlap, as one run of a proxy
+  // rarely does.
+  const int kWriters = 16;
+  const int kRecordsEach = 200;
+  std::vector<HANDLE> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    writers.push_back(StartProcess(BinaryDir() + L"log_appender.exe",
+                                   L"log_appender.exe \"" + LogFile() + L"\" " +
+                                       std::to_wstring(i) + L" " + std::to_wstring(kRecordsEach)));
+  }
+  for (HANDLE writer : writers) EXPECT_EQ(WaitForExitCode(writer), 0u);
+
+  std::vector<std::string> expected;
+  for (int i = 0; i < kWriters; ++i) {
+    for (int r = 0; r < kRecordsEach; ++r) {
+      expected.push_back("writer " + std::to_string(i) + " record " + std::to_string(r) + " " +
+                         std::string(200, static_cast<char>('a' + i)));
+    }
+  }
+  std::vector<std::string> lines = LogLines();
+  std::sort(lines.begin(), lines.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lines.size(), expected.size());
+  EXPECT_TRUE(lines == expected) << "some records are missing or torn";
+}
+
+HANDLE OpenLog(DWORD access, DWORD share) {
+  return ::CreateFileW(LogFile().c_str(), access, share, nullptr, OPEN_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST_F(DeepLinkLogTest, AppendsWhileAnotherProgramHasTheFileOpenForReadingAndWriting) {
+  HANDLE other = OpenLog(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ::WriteFile(other, "other\r\n", 7, &written, nullptr);
+  EXPECT_EQ(RunFailingProxy(L"x"), kExitNotFound);
+  ::CloseHandle(other);
+  EXPECT_EQ(ReadFileBytes(LogFile()), "other\r\n" + kNotFound + "x\r\n");
+}
+
+TEST_F(DeepLinkLogTest, FileHeldWithoutWriteSharingLosesTheLineButNotTheExitCode) {
+  HANDLE other = OpenLog(GENERIC_READ, FILE_SHARE_READ);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(RunFailingProxy(L"x"), kExitNotFound);
+  ::CloseHandle(other);
+  EXPECT_EQ(ReadFileBytes(LogFile()), "");
+}
+
+TEST_F(DeepLinkLogTest, StuckWriterDelaysTheProxyOnlyBrieflyAndTheLineIsStillWritten) {
+  // Writers serialize on one byte at offset 2^62; a writer that never lets go of it is stuck.
+  HANDLE stuck = OpenLog(GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_NE(stuck, INVALID_HANDLE_VALUE);
+  OVERLAPPED region = {};
+  region.OffsetHigh = 0x40000000;
+  ASSERT_TRUE(::LockFileEx(stuck, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &region));
+  // The proxy gives up waiting after two seconds; this only checks that it does finish.
+  EXPECT_EQ(WaitForExitCode(StartProcess(ProxyExe(), ProxyCommandLine(L"x")), 20000),
+            kExitNotFound);
+  ::UnlockFileEx(stuck, 0, 1, 0, &region);
+  ::CloseHandle(stuck);
+  EXPECT_EQ(ReadFileBytes(LogFile()), kNotFound + "x\r\n");
+}
+
+}  // namespace
+}  // namespace testing_support

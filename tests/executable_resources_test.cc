@@ -1,1 +1,149 @@
+// What the built proxy carries: its version resource, manifest, icons, subsystem and imports.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "gtest/gtest.h"
+#include "support/test_environment.h"
+
+namespace testing_support {
+namespace {
+
+class ExecutableResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = ::LoadLibraryExW(ProxyExe().c_str(), nullptr,
+                               LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module_, nullptr);
+  }
+  void TearDown() override { ::FreeLibrary(module_); }
+
+  std::string Resource(const wchar_t* type, const wchar_t* name) {
+    HRSRC found = ::FindResourceW(module_, name, type);
+    if (!found) return std::string();
+    const char* data = static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
+    return std::string(data, ::SizeofResource(module_, found));
+  }
+
+  HMODULE module_ = nullptr;
+};
+
+TEST_F(ExecutableResourcesTest, VersionResourceNamesTheProxy) {
+  const std::wstring exe = ProxyExe();
+  std::vector<BYTE> info(::GetFileVersionInfoSizeW(exe.c_str(), nullptr));
+  ASSERT_FALSE(info.empty());
+  ASSERT_TRUE(::GetFileVersionInfoW(exe.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
+  EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1));
+  EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(1, 0));
+  EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1));
+  EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(1, 0));
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+  EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
+
+  WORD* translation = nullptr;
+  ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&translation), &size));
+  EXPECT_EQ(translation[0], 0x0409);
+  EXPECT_EQ(translation[1], 1200);
+
+  const struct {
+    const wchar_t* key;
+    const wchar_t* value;
+  } kStrings[] = {
+      {L"FileDescription", L"Tarnvale Launcher Proxy"}, {L"InternalName", L"Tarnvale Launcher Proxy"},
+      {L"OriginalFilename", L"Tarnvale Launcher Proxy"}, {L"ProductName", L"Tarnvale Launcher Proxy"},
+      {L"FileVersion", L"1.0.0.1"},                     {L"ProductVersion", L"1.0.0.1"},
+  };
+  for (const auto& s : kStrings) {
+    wchar_t* value = nullptr;
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\040904b0\\") + s.key;
+    ASSERT_TRUE(::VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&value),
+                                 &size))
+        << "missing " << s.key;
+    EXPECT_STREQ(value, s.value);
+  }
+}
+
+TEST_F(ExecutableResourcesTest, ManifestAsksForNothingButTheCallersRights) {
+  const std::string manifest = Resource(RT_MANIFEST, MAKEINTRESOURCEW(1));
+  EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("uiAccess=\"false\""), std::string::npos);
+  for (const char* absent : {"dependency", "compatibility", "windowsSettings", "file "}) {
+    EXPECT_EQ(manifest.find(absent), std::string::npos) << absent;
+  }
+}
+
+TEST_F(ExecutableResourcesTest, IconGroupHoldsFourSizes) {
+#pragma pack(push, 2)
+  struct GroupIconEntry {
+    BYTE width, height, colors, reserved;
+    WORD planes, bit_count;
+    DWORD bytes;
+    WORD id;
+  };
+#pragma pack(pop)
+  const std::string group = Resource(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
+  ASSERT_GE(group.size(), 6u);
+  WORD count = 0;
+  std::memcpy(&count, group.data() + 4, sizeof(count));
+  ASSERT_EQ(count, 4);
+  ASSERT_EQ(group.size(), 6 + count * sizeof(GroupIconEntry));
+  std::vector<int> sizes;
+  for (WORD i = 0; i < count; ++i) {
+    GroupIconEntry entry;
+    std::memcpy(&entry, group.data() + 6 + i * sizeof(entry), sizeof(entry));
+    sizes.push_back(entry.width == 0 ? 256 : entry.width);
+    EXPECT_EQ(entry.width, entry.height);
+    EXPECT_EQ(Resource(RT_ICON, MAKEINTRESOURCEW(entry.id)).size(), entry.bytes);
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{256, 48, 32, 16}));
+}
+
+// Offset of a relative virtual address in the file.
+size_t FileOffset(const IMAGE_NT_HEADERS64* nt, DWORD rva) {
+  const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+  for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
+    if (rva >= section->VirtualAddress && rva < section->VirtualAddress + section->SizeOfRawData) {
+      return rva - section->VirtualAddress + section->PointerToRawData;
+    }
+  }
+  ADD_FAILURE() << "address outside every section";
+  return 0;
+}
+
+TEST(ExecutableImageTest, IsA64BitWindowlessProgramImportingOnlySystemDlls) {
+  const std::string image = ReadFileBytes(ProxyExe());
+  ASSERT_GT(image.size(), sizeof(IMAGE_DOS_HEADER));
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(image.data() + dos->e_lfanew);
+  ASSERT_EQ(nt->Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+  EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
+  EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+
+  wchar_t system_dir[MAX_PATH] = {};
+  ::GetSystemDirectoryW(system_dir, MAX_PATH);
+  const IMAGE_DATA_DIRECTORY& imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  ASSERT_NE(imports.VirtualAddress, 0u);
+  const auto* descriptor = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(
+      image.data() + FileOffset(nt, imports.VirtualAddress));
+  int dll_count = 0;
+  for (; descriptor->Name != 0; ++descriptor, ++dll_count) {
+    const std::string dll = image.data() + FileOffset(nt, descriptor->Name);
+    const std::wstring path = std::wstring(system_dir) + L"\\" + std::wstring(dll.begin(), dll.end());
+    EXPECT_TRUE(PathExists(path)) << dll << " is not a system DLL";
+    for (const char* runtime : {"libstdc++", "libgcc", "libwinpthread", "vcruntime", "msvcp"}) {
+      EXPECT_EQ(dll.find(runtime), std::string::npos) << dll;
+    }
+  }
+  EXPECT_GT(dll_count, 0);
+}
+
+}  // namespace
+}  // namespace testing_support

@@ -1,1 +1,142 @@
+// The proxy run end to end: it finds the recording launcher through the installation record and
+// the launcher reports how it was started.
+#include <windows.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
 #include "gtest/gtest.h"
+#include "support/test_environment.h"
+
+namespace testing_support {
+namespace {
+
+class LaunchTest : public InstallationTest {
+ protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    install_dir_ = ScratchDir() + L"install dir\\";
+    InstallLauncherIn(install_dir_);
+    WriteInstallRecord(REG_SZ, Utf16Bytes(install_dir_ + L'\0'));
+  }
+
+  // Runs the proxy with |command_line|, expects a start, and returns what the launcher got.
+  LaunchRecord LaunchWith(const std::wstring& command_line) {
+    EXPECT_EQ(RunProcess(ProxyExe(), command_line), kExitStarted)
+        << command_line << "\nlog: " << ReadFileBytes(LogFile());
+    std::optional<LaunchRecord> record = WaitForLaunchRecord();
+    EXPECT_TRUE(record.has_value()) << "no launcher started for: " << command_line;
+    ::DeleteFileW((BinaryDir() + L"launch_record.bin").c_str());
+    return record.value_or(LaunchRecord());
+  }
+
+  std::wstring install_dir_;
+};
+
+TEST_F(LaunchTest, StartsTheLauncherInItsFolderWithTheCommandLineRequoted) {
+  const struct {
+    std::wstring received;
+    std::wstring forwarded;
+  } kCases[] = {
+      {L"proxy.exe", L"proxy.exe "},
+      {L"\"C:\\dir with blank\\proxy.exe\" arg", L"\"C:\\dir with blank\\proxy.exe\" arg "},
+      {L"proxy.exe tarnvale://join?lobby=42&name=A%20B",
+       L"proxy.exe tarnvale://join?lobby=42&name=A%20B "},
+      {L"proxy.exe \"a b\" \"\" plain   spaced", L"proxy.exe \"a b\" \"\" plain spaced "},
+      {L"proxy.exe \"say \\\"hi\\\"\" back\\slash", L"proxy.exe \"say \\\"hi\\\"\" back\\slash "},
+  };
+  for (const auto& c : kCases) {
+    const LaunchRecord record = LaunchWith(c.received);
+    EXPECT_EQ(record.command_line, c.forwarded);
+    EXPECT_EQ(record.image, install_dir_ + L"TarnvaleLauncher.exe");
+    EXPECT_EQ(record.current_directory + L"\\", install_dir_);
+  }
+}
+
+TEST_F(LaunchTest, RandomArgumentVectorsReachTheLauncherUnchanged) {
+  // Quotes, backslashes, blanks, tabs, line feeds, text beyond ASCII and surrogate pairs.
+  const std::vector<std::wstring> kPieces = {L"a", L"Z", L" ", L"\t", L"\n", L"\"", L"\\",
+                                             L"\\\\\"", L"%20", L"&", L"\u00c4", L"\U0001F600"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 25; ++round) {
+    std::vector<std::wstring> argv = {L"proxy.exe"};
+    std::wstring command_line = L"proxy.exe";
+    for (int n = std::uniform_int_distribution<int>(1, 5)(random); n > 0; --n) {
+      std::wstring argument;
+      for (int k = std::uniform_int_distribution<int>(0, 6)(random); k > 0; --k) {
+        argument += kPieces[std::uniform_int_distribution<size_t>(0, kPieces.size() - 1)(random)];
+      }
+      argv.push_back(argument);
+      // The caller's own quoting: every quote escaped, backslashes before a quote doubled.
+      std::wstring quoted = L" \"";
+      size_t backslashes = 0;
+      for (wchar_t c : argument) {
+        if (c == L'\\') {
+          ++backslashes;
+          continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+      }
+      quoted.append(2 * backslashes, L'\\');
+      command_line += quoted + L"\"";
+    }
+    const LaunchRecord record = LaunchWith(command_line);
+    EXPECT_EQ(record.argv, argv) << "round " << round;
+    EXPECT_EQ(record.crt_argv, argv) << "round " << round;
+  }
+}
+
+TEST_F(LaunchTest, CommandLineNearTheLimitIsForwardedWhole) {
+  std::wstring arguments;
+  while (arguments.size() < 32000) arguments += L"tarnvale://x?y=%41 ";
+  const LaunchRecord record = LaunchWith(L"proxy.exe " + arguments);
+  EXPECT_EQ(record.command_line, L"proxy.exe " + arguments);
+}
+
+TEST_F(LaunchTest, CommandLineTooLongOnceRequotedFailsToStartAndIsLogged) {
+  // Each a"b grows from 5 to 7 characters when quoted again: past the 32,767-character limit.
+  std::wstring arguments;
+  while (arguments.size() < 32000) arguments += L"a\\\"b ";
+  const DWORD exit_code = RunProcess(ProxyExe(), L"proxy.exe " + arguments);
+  if (RunningUnderWine()) {
+    // Wine does not enforce the limit and starts the launcher with the whole line.
+    EXPECT_EQ(exit_code, kExitStarted);
+    EXPECT_TRUE(WaitForLaunchRecord().has_value());
+    return;
+  }
+  EXPECT_EQ(exit_code, kExitNotStarted);
+  const std::string log = ReadFileBytes(LogFile());
+  const std::string prefix = "fail to start tarnvale 0x";
+  ASSERT_EQ(log.compare(0, prefix.size(), prefix), 0) << log.substr(0, 80);
+  const std::string tail = " : " + std::string(arguments.begin(), arguments.end()) + "\r\n";
+  ASSERT_GT(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+}
+
+TEST_F(LaunchTest, LauncherThatCannotStartGivesMinusTwoAndTheErrorCode) {
+  RemoveTree(install_dir_);
+  MakeDirs(install_dir_);
+  WriteFileBytes(install_dir_ + L"TarnvaleLauncher.exe", "not a program");
+  EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"tarnvale://a  b")), kExitNotStarted);
+  // ERROR_BAD_EXE_FORMAT.
+  EXPECT_EQ(ReadFileBytes(LogFile()), "fail to start tarnvale 0xc1 : tarnvale://a  b\r\n");
+}
+
+TEST_F(LaunchTest, NoLauncherAnywhereGivesMinusOne) {
+  DeleteInstallRecord();
+  EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"")), kExitNotFound);
+  EXPECT_EQ(ReadFileBytes(LogFile()), "Can't find tarnvale location \r\n");
+  EXPECT_FALSE(WaitForLaunchRecord(500).has_value());
+}
+
+TEST_F(LaunchTest, LauncherThatFailsAtOnceStillCountsAsStarted) {
+  ::SetEnvironmentVariableW(L"TARNVALE_TEST_LAUNCH_RECORD", nullptr);  // The launcher exits 3.
+  EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"x")), kExitStarted);
+  EXPECT_EQ(ReadFileBytes(LogFile()), "");
+}
+
+}  // namespace
+}  // namespace testing_support

@@ -1,1 +1,105 @@
+// How the proxy reads the installation record. Every case also has a launcher in the Program
+// Files folder, so a record that is refused shows as a start from there; and one in the proxy's
+// current directory, which must never be the one started.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
 #include "gtest/gtest.h"
+#include "support/test_environment.h"
+
+namespace testing_support {
+namespace {
+
+enum class StartedFrom { kRecordedFolder, kProgramFiles };
+
+struct RecordCase {
+  const char* name;
+  DWORD type;
+  std::vector<BYTE> data;
+  StartedFrom expected;
+  REGSAM view = KEY_WOW64_32KEY;
+};
+
+std::vector<BYTE> OddLength(std::vector<BYTE> bytes) {
+  bytes.push_back(0);
+  return bytes;
+}
+
+class RegistryLookupTest : public InstallationTest {
+ protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    recorded_ = ScratchDir() + L"registry install\\";
+    InstallLauncherIn(recorded_);
+    InstallLauncherIn(ProgramFilesInstallDir());
+    InstallLauncherIn(ScratchDir());  // The proxy's current directory.
+  }
+
+  std::wstring recorded_;
+};
+
+TEST_F(RegistryLookupTest, AcceptsOnlyAWellFormedFullPathRecord) {
+  const std::wstring& r = recorded_;
+  const std::wstring unterminated = r.substr(0, r.size() - 1);
+  std::wstring fills_260 = r + L'\0';
+  fills_260.resize(259, L'x');
+  fills_260 += L'\0';
+  const std::wstring fills_261 = fills_260.substr(0, 259) + L"x" + L'\0';
+  const std::wstring directory_named_like_launcher = ScratchDir() + L"decoy\\";
+  MakeDirs(directory_named_like_launcher + L"TarnvaleLauncher.exe");
+
+  const RecordCase kCases[] = {
+      {"folder ending in a backslash", REG_SZ, Utf16Bytes(r + L'\0'), StartedFrom::kRecordedFolder},
+      {"expandable string", REG_EXPAND_SZ, Utf16Bytes(r + L'\0'), StartedFrom::kRecordedFolder},
+      {"text after the first terminator", REG_SZ, Utf16Bytes(r + L'\0' + L"junk" + L'\0'),
+       StartedFrom::kRecordedFolder},
+      {"260 units with the terminator", REG_SZ, Utf16Bytes(fills_260), StartedFrom::kRecordedFolder},
+      {"261 units", REG_SZ, Utf16Bytes(fills_261), StartedFrom::kProgramFiles},
+      {"environment reference is not expanded", REG_EXPAND_SZ,
+       Utf16Bytes(L"%TEMP%\\tarnvale tests\\registry install\\" + std::wstring(1, L'\0')),
+       StartedFrom::kProgramFiles},
+      {"no trailing backslash", REG_SZ, Utf16Bytes(unterminated + L'\0'),
+       StartedFrom::kProgramFiles},
+      {"only a terminator", REG_SZ, Utf16Bytes(std::wstring(1, L'\0')), StartedFrom::kProgramFiles},
+      {"relative folder", REG_SZ, Utf16Bytes(L"registry install\\" + std::wstring(1, L'\0')),
+       StartedFrom::kProgramFiles},
+      {"drive-relative folder", REG_SZ, Utf16Bytes(L"C:registry install\\" + std::wstring(1, L'\0')),
+       StartedFrom::kProgramFiles},
+      // Wine's RegQueryValueExW adds the missing terminator (and counts it); Windows does not.
+      {"no terminator in the data", REG_SZ, Utf16Bytes(r),
+       RunningUnderWine() ? StartedFrom::kRecordedFolder : StartedFrom::kProgramFiles},
+      {"odd byte count", REG_SZ, OddLength(Utf16Bytes(r + L'\0')), StartedFrom::kProgramFiles},
+      {"no data at all", REG_SZ, {}, StartedFrom::kProgramFiles},
+      {"multi-string", REG_MULTI_SZ, Utf16Bytes(r + L'\0' + L'\0'), StartedFrom::kProgramFiles},
+      {"binary", REG_BINARY, Utf16Bytes(r + L'\0'), StartedFrom::kProgramFiles},
+      {"a directory named like the launcher", REG_SZ,
+       Utf16Bytes(directory_named_like_launcher + L'\0'), StartedFrom::kProgramFiles},
+      {"only in the 64-bit view", REG_SZ, Utf16Bytes(r + L'\0'), StartedFrom::kProgramFiles,
+       KEY_WOW64_64KEY},
+  };
+  for (const RecordCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    DeleteInstallRecord();
+    WriteInstallRecord(c.type, c.data, c.view);
+    ASSERT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"x"), ScratchDir()), kExitStarted);
+    const std::optional<LaunchRecord> record = WaitForLaunchRecord();
+    ASSERT_TRUE(record.has_value());
+    const std::wstring& folder =
+        c.expected == StartedFrom::kRecordedFolder ? recorded_ : ProgramFilesInstallDir();
+    EXPECT_EQ(record->image, folder + L"TarnvaleLauncher.exe");
+    ::DeleteFileW((BinaryDir() + L"launch_record.bin").c_str());
+  }
+}
+
+TEST_F(RegistryLookupTest, WithoutARecordProgramFilesIsUsed) {
+  ASSERT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"x"), ScratchDir()), kExitStarted);
+  const std::optional<LaunchRecord> record = WaitForLaunchRecord();
+  ASSERT_TRUE(record.has_value());
+  EXPECT_EQ(record->image, ProgramFilesInstallDir() + L"TarnvaleLauncher.exe");
+  EXPECT_EQ(record->current_directory + L"\\", ProgramFilesInstallDir());
+}
+
+}  // namespace
+}  // namespace testing_support

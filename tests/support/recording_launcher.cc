@@ -2,7 +2,7 @@
 // (its command line, the argument vector of both common splitters, its current directory and
 // its own path) to the file that TARNVALE_TEST_LAUNCH_RECORD names, then exits.
 //
-// The record is UTF-16LE text: fields "key=value", each ended by a NUL. It is written to a
+// The record is UTF-16LE text: fields "key=value", each ended by a NUL, the last one "end=". It is written to a
 // temporary name and renamed into place, so a reader never sees half a record.
 #include <windows.h>
 #include <shellapi.h>
@@ -46,6 +46,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   for (int i = 0; elements && i < count; ++i) AddField(record, L"argv", elements[i]);
   ::LocalFree(elements);
   for (int i = 0; i < __argc; ++i) AddField(record, L"crt_argv", __wargv[i]);
+  AddField(record, L"end", L"");
 
   const std::wstring partial = std::wstring(record_path) + L".partial";
   HANDLE file = ::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -133,13 +133,21 @@ std::vector<BYTE> Utf16Bytes(const std::wstring& text) {
 }
 
 std::optional<LaunchRecord> WaitForLaunchRecord(DWORD timeout_ms) {
+  // The record ends with an "end=" field. Under Wine a renamed file has been seen empty for a
+  // moment, so the record is read again until it is complete.
   const ULONGLONG deadline = ::GetTickCount64() + timeout_ms;
-  while (!PathExists(LaunchRecordPath())) {
+  std::wstring text;
+  for (;;) {
+    const std::string bytes = ReadFileBytes(LaunchRecordPath());
+    text.assign(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+    const std::wstring end_field = std::wstring(L"end=") + L'\0';
+    if (text.size() >= end_field.size() &&
+        text.compare(text.size() - end_field.size(), end_field.size(), end_field) == 0) {
+      break;
+    }
     if (::GetTickCount64() >= deadline) return std::nullopt;
     ::Sleep(10);
   }
-  const std::string bytes = ReadFileBytes(LaunchRecordPath());
-  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
   LaunchRecord record;
   for (const std::wstring& field : SplitFields(text)) {
     const size_t equals = field.find(L'=');
@@ -186,6 +194,11 @@ DWORD WaitForExitCode(HANDLE process, DWORD timeout_ms) {
 DWORD RunProcess(const std::wstring& exe, const std::wstring& command_line,
                  const std::wstring& current_directory) {
   return WaitForExitCode(StartProcess(exe, command_line, current_directory));
+}
+
+bool RunningUnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 std::wstring ProxyCommandLine(const std::wstring& arguments) {

@@ -60,6 +60,9 @@ DWORD WaitForExitCode(HANDLE process, DWORD timeout_ms = 60000);
 DWORD RunProcess(const std::wstring& exe, const std::wstring& command_line,
                  const std::wstring& current_directory = std::wstring());
 
+// Where Wine and Windows differ, tests say so and check each.
+bool RunningUnderWine();
+
 // The proxy's command line: its path in quotes, then |arguments| as given.
 std::wstring ProxyCommandLine(const std::wstring& arguments);
 
