@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Shows the proxy's main job in a private Wine prefix: an installation recorded in the registry,
+# a deep link handed to the proxy, what the launcher received; then a failure and its log line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin="$PWD/build/bin"
+export WINEPREFIX="$PWD/build/demo-prefix" WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+trap '/usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
+
+echo "== Preparing a Wine prefix with a demo installation (build/demo-prefix)"
+mkdir -p "$WINEPREFIX"
+/usr/lib/wine/wineserver64 -p </dev/null >/dev/null 2>&1
+"$wine" wineboot --init </dev/null >/dev/null 2>&1
+install_dir="$WINEPREFIX/drive_c/Tarnvale Demo"
+mkdir -p "$install_dir"
+cp "$bin/recording_launcher.exe" "$install_dir/TarnvaleLauncher.exe"
+"$wine" reg add 'HKLM\SOFTWARE\Tarnvale' /v InstallFolder /t REG_SZ /d 'C:\Tarnvale Demo\' \
+  /reg:32 /f </dev/null >/dev/null 2>&1
+log_dir="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/tarnvale/log"
+mkdir -p "$log_dir"
+rm -f "$log_dir/deep_link.log"
+echo '   HKLM\SOFTWARE\Tarnvale (32-bit view)  InstallFolder = "C:\Tarnvale Demo\"'
+echo '   C:\Tarnvale Demo\TarnvaleLauncher.exe  records what it receives'
+
+# The demo launcher writes its report here: UTF-16 "key=value" fields, each ended by a NUL.
+record="$install_dir/received.bin"
+rm -f "$record"
+export TARNVALE_TEST_LAUNCH_RECORD='C:\Tarnvale Demo\received.bin'
+
+link='tarnvale://join?lobby=42&name=A%20B'
+echo
+echo "== Starting the proxy with: $link \"second argument\""
+set +e
+"$wine" "$bin/TarnvaleLauncherProxy.exe" "$link" "second argument" </dev/null
+code=$?
+set -e
+echo "   proxy exit code: $code (0 = launcher started)"
+for _ in $(seq 100); do [ -f "$record" ] && grep -q . "$record" && break; sleep 0.1; done
+echo "   the launcher received:"
+iconv -f UTF-16LE -t UTF-8 "$record" | tr '\0' '\n' | sed -n \
+  -e 's/^command_line=/     command line:      /p' \
+  -e 's/^current_directory=/     current directory: /p' \
+  -e 's/^image=/     started as:        /p' \
+  -e 's/^argv=/     element:           /p'
+
+echo
+echo "== Removing the installation record (nothing under Program Files either), then the same link"
+"$wine" reg delete 'HKLM\SOFTWARE\Tarnvale' /reg:32 /f </dev/null >/dev/null 2>&1
+set +e
+"$wine" "$bin/TarnvaleLauncherProxy.exe" "$link" </dev/null
+code=$?
+set -e
+echo "   proxy exit code: $code (255 is -1 as a Linux shell sees it: launcher not found)"
+echo "   %LOCALAPPDATA%\\tarnvale\\log\\deep_link.log now holds:"
+sed 's/\r$//; s/^/     /' "$log_dir/deep_link.log"
