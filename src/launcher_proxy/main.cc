@@ -6,6 +6,7 @@
 #include "launcher_proxy/forwarded_command_line.h"
 #include "launcher_proxy/launch.h"
 #include "launcher_proxy/launcher_location.h"
+#include "launcher_proxy/running_process_lookup.h"
 #include "launcher_proxy/utf8.h"
 
 namespace {
@@ -23,7 +24,8 @@ const char kLauncherNotStartedFormat[] = "fail to start tarnvale 0x%x : %s";
 // into the log. The launcher gets the whole argument vector, re-quoted.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR argument_text, int) {
   std::wstring launcher_path;
-  if (!FindLauncherFromRegistry(launcher_path) && !FindLauncherFromProgramFiles(launcher_path)) {
+  if (!FindLauncherFromRunningProcess(launcher_path) && !FindLauncherFromRegistry(launcher_path) &&
+      !FindLauncherFromProgramFiles(launcher_path)) {
     WriteLog(kLauncherNotFoundFormat, WideToUtf8(argument_text).c_str());
     return kExitLauncherNotFound;
   }

@@ -1,0 +1,154 @@
+// The launcher beside a running Tarnvale.exe comes first; stand-in programs play the running
+// application, started from folders of the test's choosing.
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "support/test_environment.h"
+
+namespace testing_support {
+namespace {
+
+class RunningProcessLookupTest : public InstallationTest {
+ protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    recorded_ = ScratchDir() + L"recorded install\\";
+    InstallLauncherIn(recorded_);
+    WriteInstallRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
+  }
+
+  void TearDown() override {
+    for (HANDLE process : stand_ins_) {
+      ::TerminateProcess(process, 0);
+      ::WaitForSingleObject(process, 10000);
+      ::CloseHandle(process);
+    }
+    InstallationTest::TearDown();
+  }
+
+  // Starts a waiting program as |dir|\|file_name|; returns its process id, or 0.
+  DWORD StartStandIn(const std::wstring& dir, const std::wstring& file_name) {
+    MakeDirs(dir);
+    const std::wstring exe = dir + file_name;
+    EXPECT_TRUE(::CopyFileW((BinaryDir() + L"stand_in_app.exe").c_str(), exe.c_str(), FALSE));
+    HANDLE process = StartProcess(exe, L"\"" + exe + L"\"");
+    if (!process) return 0;
+    stand_ins_.push_back(process);
+    return ::GetProcessId(process);
+  }
+
+  // The folder of the launcher that one run of the proxy started.
+  std::wstring LauncherFolderOfOneRun() {
+    EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"tarnvale://x"), ScratchDir()),
+              kExitStarted);
+    const std::optional<LaunchRecord> record = WaitForLaunchRecord();
+    ::DeleteFileW((BinaryDir() + L"launch_record.bin").c_str());
+    if (!record) return L"(no launcher started)";
+    return record->image.substr(0, record->image.find_last_of(L'\\') + 1);
+  }
+
+  std::wstring recorded_;
+  std::vector<HANDLE> stand_ins_;
+};
+
+TEST_F(RunningProcessLookupTest, LauncherBesideTheRunningApplicationWinsOverTheRecord) {
+  const std::wstring kNames[] = {L"Tarnvale.exe", L"TARNVALE.EXE", L"tarnvale.exe"};
+  for (const std::wstring& name : kNames) {
+    const std::wstring running = ScratchDir() + L"running " + name + L"\\";
+    InstallLauncherIn(running);
+    ASSERT_NE(StartStandIn(running, name), 0u);
+    EXPECT_EQ(LauncherFolderOfOneRun(), running) << name;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(RunningProcessLookupTest, OnlyTheWholeNameMatches) {
+  const std::wstring kNames[] = {L"MyTarnvale.exe", L"Tarnvale.exe.exe", L"Tarnvale2.exe"};
+  for (const std::wstring& name : kNames) {
+    const std::wstring running = ScratchDir() + L"running " + name + L"\\";
+    InstallLauncherIn(running);
+    ASSERT_NE(StartStandIn(running, name), 0u);
+  }
+  EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+}
+
+TEST_F(RunningProcessLookupTest, WithoutALauncherBesideItTheRecordIsUsed) {
+  ASSERT_NE(StartStandIn(ScratchDir() + L"bare app\\", L"Tarnvale.exe"), 0u);
+  InstallLauncherIn(ScratchDir());  // The proxy's current directory: never a candidate.
+  EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+}
+
+// The id of the first process in a snapshot named |name|.
+DWORD FirstInSnapshot(const std::wstring& name) {
+  HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof(entry);
+  DWORD found = 0;
+  for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found;
+       more = ::Process32NextW(snapshot, &entry)) {
+    if (name == entry.szExeFile) found = entry.th32ProcessID;
+  }
+  ::CloseHandle(snapshot);
+  return found;
+}
+
+TEST_F(RunningProcessLookupTest, OnlyTheFirstRunningApplicationInTheSnapshotIsAsked) {
+  const std::wstring without_launcher = ScratchDir() + L"first\\";
+  const std::wstring with_launcher = ScratchDir() + L"second\\";
+  const DWORD first = StartStandIn(without_launcher, L"Tarnvale.exe");
+  InstallLauncherIn(with_launcher);
+  const DWORD second = StartStandIn(with_launcher, L"Tarnvale.exe");
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  // Whichever the snapshot lists first decides; the other one is never tried.
+  const bool launcher_listed_first = FirstInSnapshot(L"Tarnvale.exe") == second;
+  EXPECT_EQ(LauncherFolderOfOneRun(), launcher_listed_first ? with_launcher : recorded_);
+}
+
+TEST_F(RunningProcessLookupTest, ImagePathLongerThanTheBufferIsNotCutToAnAncestor) {
+  // Tarnvale.exe nested until its path passes 260 characters, with a launcher in every folder on
+  // the way: an image path cut short to fit would name one of them. Paths that long need the
+  // "\\?\" form, which the shell's folder helpers do not take, so the test builds and removes
+  // them itself.
+  const std::wstring kLongForm = L"\\\\?\\";
+  std::vector<std::wstring> levels;
+  for (std::wstring dir = ScratchDir(); dir.size() < 280;) {
+    dir += std::wstring(40, L'b') + L"\\";
+    levels.push_back(kLongForm + dir);
+  }
+  const std::wstring app = levels.back() + L"Tarnvale.exe";
+  for (const std::wstring& level : levels) {
+    ASSERT_TRUE(::CreateDirectoryW(level.c_str(), nullptr));
+    ASSERT_TRUE(::CopyFileW(RecordingLauncherExe().c_str(),
+                            (level + L"TarnvaleLauncher.exe").c_str(), FALSE));
+  }
+  ASSERT_TRUE(::CopyFileW((BinaryDir() + L"stand_in_app.exe").c_str(), app.c_str(), FALSE));
+
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  std::wstring command_line = L"Tarnvale.exe";
+  if (::CreateProcessW(app.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &startup, &info)) {
+    ::CloseHandle(info.hThread);
+    stand_ins_.push_back(info.hProcess);
+    EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+    ::TerminateProcess(info.hProcess, 0);
+    ::WaitForSingleObject(info.hProcess, 10000);
+  }
+  ::DeleteFileW(app.c_str());
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+    ::DeleteFileW((*level + L"TarnvaleLauncher.exe").c_str());
+    ::RemoveDirectoryW(level->c_str());
+  }
+  // Wine, and Windows without long-path support, cannot start a program from such a path.
+  if (!info.hProcess) GTEST_SKIP() << "this system cannot start a program from a path that long";
+}
+
+}  // namespace
+}  // namespace testing_support
