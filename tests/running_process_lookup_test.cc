@@ -113,8 +113,7 @@ TEST_F(RunningProcessLookupTest, OnlyTheFirstRunningApplicationInTheSnapshotIsAs
 TEST_F(RunningProcessLookupTest, ImagePathLongerThanTheBufferIsNotCutToAnAncestor) {
   // Tarnvale.exe nested until its path passes 260 characters, with a launcher in every folder on
   // the way: an image path cut short to fit would name one of them. Paths that long need the
-  // "\\?\" form, which the shell's folder helpers do not take, so the test builds and removes
-  // them itself.
+  // "\\?\" form, which the shell's folder helpers do not take, so the test builds them itself.
   const std::wstring kLongForm = L"\\\\?\\";
   std::vector<std::wstring> levels;
   for (std::wstring dir = ScratchDir(); dir.size() < 280;) {
@@ -140,11 +139,6 @@ TEST_F(RunningProcessLookupTest, ImagePathLongerThanTheBufferIsNotCutToAnAncesto
     EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
     ::TerminateProcess(info.hProcess, 0);
     ::WaitForSingleObject(info.hProcess, 10000);
-  }
-  ::DeleteFileW(app.c_str());
-  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-    ::DeleteFileW((*level + L"TarnvaleLauncher.exe").c_str());
-    ::RemoveDirectoryW(level->c_str());
   }
   // Wine, and Windows without long-path support, cannot start a program from such a path.
   if (!info.hProcess) GTEST_SKIP() << "this system cannot start a program from a path that long";

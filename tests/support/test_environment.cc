@@ -19,6 +19,31 @@ std::wstring ShellFolder(int csidl) {
 
 std::wstring LaunchRecordPath() { return BinaryDir() + L"launch_record.bin"; }
 
+// Deletes |long_form| (a \\?\ path, so depth is no limit) and everything in it, without
+// following links out of it.
+void DeleteTreeNow(const std::wstring& long_form) {
+  WIN32_FIND_DATAW entry;
+  HANDLE find = ::FindFirstFileW((long_form + L"\\*").c_str(), &entry);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = long_form + L"\\" + name;
+      const DWORD attributes = entry.dwFileAttributes;
+      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        DeleteTreeNow(child);
+      } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        ::RemoveDirectoryW(child.c_str());
+      } else {
+        ::SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(child.c_str());
+      }
+    } while (::FindNextFileW(find, &entry));
+    ::FindClose(find);
+  }
+  ::RemoveDirectoryW(long_form.c_str());
+}
+
 std::vector<std::wstring> SplitFields(const std::wstring& record) {
   std::vector<std::wstring> fields;
   size_t start = 0;
@@ -61,18 +86,22 @@ void MakeDirs(const std::wstring& path) {
 }
 
 void RemoveTree(const std::wstring& path) {
-  if (!PathExists(path)) return;
-  std::wstring from = path;
-  if (!from.empty() && from.back() == L'\\') from.pop_back();
-  from += L'\0';  // SHFileOperation takes a double-terminated list.
+  // Only the folders the tests own: a wrong path must never reach anybody's files.
+  const std::wstring tarnvale_local = LogDir().substr(0, LogDir().size() - 4);  // Drops "log\".
+  bool owned = false;
+  for (const std::wstring& root : {ScratchDir(), ProgramFilesInstallDir(), tarnvale_local}) {
+    owned = owned || (path.size() >= root.size() &&
+                      ::CompareStringOrdinal(path.c_str(), static_cast<int>(root.size()),
+                                             root.c_str(), static_cast<int>(root.size()),
+                                             TRUE) == CSTR_EQUAL);
+  }
+  ASSERT_TRUE(owned) << "refusing to remove a folder the tests do not own";
+  std::wstring long_form = L"\\\\?\\" + path;
+  if (long_form.back() == L'\\') long_form.pop_back();
   // A launcher that has just written its record may still be running: retry for a while.
   for (int attempt = 0; attempt < 100 && PathExists(path); ++attempt) {
-    SHFILEOPSTRUCTW operation = {};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_NO_UI;
-    ::SHFileOperationW(&operation);
-    if (PathExists(path)) ::Sleep(50);
+    if (attempt > 0) ::Sleep(50);
+    DeleteTreeNow(long_form);
   }
   EXPECT_FALSE(PathExists(path)) << "cannot remove a test folder";
 }

@@ -27,6 +27,7 @@ std::wstring LogDir();
 std::wstring LogFile();
 
 void MakeDirs(const std::wstring& path);
+// Removes a folder and its contents; only folders inside the ones above are accepted.
 void RemoveTree(const std::wstring& path);
 bool PathExists(const std::wstring& path);
 std::string ReadFileBytes(const std::wstring& path);
