@@ -14,6 +14,20 @@ else()
   add_link_options(-static -Wl,--no-insert-timestamp)
 endif()
 
+# The shipped program: small, with no symbols, and no code the program never calls.
+function(tarnvale_small_program target)
+  if(NOT MSVC)
+    target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections
+      $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>
+      $<$<COMPILE_LANGUAGE:CXX>:-include ${PROJECT_SOURCE_DIR}/cmake/mingw_small_runtime.h>)
+    target_compile_definitions(${target} PRIVATE __USE_MINGW_ANSI_STDIO=0)
+    target_link_options(${target} PRIVATE -s -Wl,--gc-sections)
+  else()
+    target_compile_options(${target} PRIVATE /O1 /Gy)
+    target_link_options(${target} PRIVATE /OPT:REF /OPT:ICF)
+  endif()
+endfunction()
+
 # A windowless program entered at wWinMain.
 function(tarnvale_gui_program target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
