@@ -10,7 +10,7 @@ built=()
 for tree in "$work/a" "$work/a much longer source folder"; do
   mkdir -p "$tree/src"
   git archive HEAD | tar -x -C "$tree/src"
-  cmake -S "$tree/src" -B "$tree/out" -DCMAKE_BUILD_TYPE=Release -DTARNVALE_BUILD_TESTS=OFF \
+  cmake -S "$tree/src" -B "$tree/out" -DCMAKE_BUILD_TYPE=Release -DTARNVALE_BUILD_TESTS=OFF -DTARNVALE_BUILD_BENCH=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$tree/src/cmake/mingw-w64-x86_64.cmake" >/dev/null
   cmake --build "$tree/out" --target TarnvaleLauncherProxy >/dev/null
   built+=("$tree/out/bin/TarnvaleLauncherProxy.exe")
