@@ -51,7 +51,8 @@ bool LockForAppend(HANDLE file) {
     if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &region)) {
       return true;
     }
-    if (::GetTickCount64() >= deadline) return false;
+    // Only another writer's lock is worth waiting for; a file system without locks is not.
+    if (::GetLastError() != ERROR_LOCK_VIOLATION || ::GetTickCount64() >= deadline) return false;
     ::Sleep(kLockRetryIntervalMs);
   }
 }
