@@ -18,7 +18,9 @@ mkdir -p "$install_dir"
 cp "$bin/recording_launcher.exe" "$install_dir/TarnvaleLauncher.exe"
 "$wine" reg add 'HKLM\SOFTWARE\Tarnvale' /v InstallFolder /t REG_SZ /d 'C:\Tarnvale Demo\' \
   /reg:32 /f </dev/null >/dev/null 2>&1
-log_dir="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/tarnvale/log"
+# Wine names the profile folder after $USER when it is set, so ask Wine where it is.
+local_appdata=$("$wine" cmd /c "echo %LOCALAPPDATA%" </dev/null 2>/dev/null | tr -d '\r')
+log_dir="$("$wine" winepath -u "$local_appdata" </dev/null 2>/dev/null)/tarnvale/log"
 mkdir -p "$log_dir"
 rm -f "$log_dir/deep_link.log"
 echo '   HKLM\SOFTWARE\Tarnvale (32-bit view)  InstallFolder = "C:\Tarnvale Demo\"'
