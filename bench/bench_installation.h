@@ -1,0 +1,43 @@
+#ifndef BENCH_BENCH_INSTALLATION_H_
+#define BENCH_BENCH_INSTALLATION_H_
+
+#include <string>
+
+// The installation the benchmark runs against, all of it under %TEMP%\tarnvale bench\:
+//   install\TarnvaleLauncher.exe   the bench launcher, recorded in HKLM\SOFTWARE\Tarnvale
+//                                  InstallFolder (32-bit view) as "...\install\"
+//   running\Tarnvale.exe           a stand-in main program, with the launcher beside it
+//   idle\idle_NNN.exe              the idle program under other names
+// Everything is removed when the object goes, on every path; what a crashed run left behind is
+// removed first. Only files of these names are ever deleted.
+class BenchInstallation {
+ public:
+  static const int kIdleCopies = 100;
+
+  BenchInstallation() = default;
+  BenchInstallation(const BenchInstallation&) = delete;
+  BenchInstallation& operator=(const BenchInstallation&) = delete;
+  ~BenchInstallation();
+
+  // Installs from the programs in |bin_dir|. Refuses, with a message on stderr, when the machine
+  // holds an installation record that is not the benchmark's own.
+  bool SetUp(const std::wstring& bin_dir);
+
+  // Points the record at |folder|, which must end with '\'.
+  bool WriteRecord(const std::wstring& folder);
+
+  std::wstring InstallDir() const { return root_ + L"install\\"; }
+  std::wstring LauncherPath() const { return InstallDir() + L"TarnvaleLauncher.exe"; }
+  std::wstring RunningMainProgram() const { return RunningDir() + L"Tarnvale.exe"; }
+  std::wstring IdleProgram(int index) const;
+
+ private:
+  std::wstring RunningDir() const { return root_ + L"running\\"; }
+  std::wstring IdleDir() const { return root_ + L"idle\\"; }
+  void Remove();
+
+  std::wstring root_;
+  bool owned_ = false;
+};
+
+#endif  // BENCH_BENCH_INSTALLATION_H_
