@@ -27,7 +27,6 @@ class LaunchTest : public InstallationTest {
         << command_line << "\nlog: " << ReadFileBytes(LogFile());
     std::optional<LaunchRecord> record = WaitForLaunchRecord();
     EXPECT_TRUE(record.has_value()) << "no launcher started for: " << command_line;
-    ::DeleteFileW((BinaryDir() + L"launch_record.bin").c_str());
     return record.value_or(LaunchRecord());
   }
 

@@ -89,7 +89,6 @@ TEST_F(RegistryLookupTest, AcceptsOnlyAWellFormedFullPathRecord) {
     const std::wstring& folder =
         c.expected == StartedFrom::kRecordedFolder ? recorded_ : ProgramFilesInstallDir();
     EXPECT_EQ(record->image, folder + L"TarnvaleLauncher.exe");
-    ::DeleteFileW((BinaryDir() + L"launch_record.bin").c_str());
   }
 }
 

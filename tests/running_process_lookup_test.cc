@@ -46,7 +46,6 @@ class RunningProcessLookupTest : public InstallationTest {
     EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"tarnvale://x"), ScratchDir()),
               kExitStarted);
     const std::optional<LaunchRecord> record = WaitForLaunchRecord();
-    ::DeleteFileW((BinaryDir() + L"launch_record.bin").c_str());
     if (!record) return L"(no launcher started)";
     return record->image.substr(0, record->image.find_last_of(L'\\') + 1);
   }

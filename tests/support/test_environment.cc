@@ -177,6 +177,7 @@ std::optional<LaunchRecord> WaitForLaunchRecord(DWORD timeout_ms) {
     if (::GetTickCount64() >= deadline) return std::nullopt;
     ::Sleep(10);
   }
+  ::DeleteFileW(LaunchRecordPath().c_str());  // The next run's record will be its own.
   LaunchRecord record;
   for (const std::wstring& field : SplitFields(text)) {
     const size_t equals = field.find(L'=');

@@ -50,7 +50,8 @@ struct LaunchRecord {
   std::vector<std::wstring> crt_argv;  // the C runtime's splitter
 };
 
-// Waits for the recording launcher's record; nothing when no launcher ran in time.
+// Waits for the recording launcher's record and takes it away; nothing when no launcher ran in
+// time.
 std::optional<LaunchRecord> WaitForLaunchRecord(DWORD timeout_ms = 20000);
 
 // Starts |exe| with exactly |command_line| (the program-name part included).
