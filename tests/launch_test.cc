@@ -2,6 +2,7 @@
 // the launcher reports how it was started.
 #include <windows.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +52,14 @@ TEST_F(LaunchTest, StartsTheLauncherInItsFolderWithTheCommandLineRequoted) {
     EXPECT_EQ(record.image, install_dir_ + L"TarnvaleLauncher.exe");
     EXPECT_EQ(record.current_directory + L"\\", install_dir_);
   }
+}
+
+TEST_F(LaunchTest, RecordedFolderWithForwardSlashesIsStillTheWorkingDirectory) {
+  std::wstring forward = install_dir_;
+  std::replace(forward.begin(), forward.end(), L'\\', L'/');
+  WriteInstallRecord(REG_SZ, Utf16Bytes(forward + L'\0'));
+  const LaunchRecord record = LaunchWith(L"proxy.exe x");
+  EXPECT_EQ(record.current_directory + L"\\", install_dir_);
 }
 
 TEST_F(LaunchTest, RandomArgumentVectorsReachTheLauncherUnchanged) {

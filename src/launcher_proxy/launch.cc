@@ -2,6 +2,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "base/win/scoped_handle.h"
@@ -16,6 +17,9 @@ const size_t kWorkingDirectoryChars = 1040;
 std::wstring WorkingDirectoryFor(const std::wstring& launcher_path) {
   std::vector<wchar_t> buffer(kWorkingDirectoryChars, L'\0');
   launcher_path.copy(buffer.data(), buffer.size() - 1);
+  // A recorded folder may use forward slashes, which Windows accepts in paths but
+  // PathRemoveFileSpecW does not split at: "C:/Games/x.exe" would leave "C:".
+  std::replace(buffer.begin(), buffer.end(), L'/', L'\\');
   ::PathRemoveFileSpecW(buffer.data());
   return std::wstring(buffer.data());
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 // The launcher's folder: |launcher_path| without its last component, as PathRemoveFileSpecW
-// leaves it (a drive root keeps its backslash).
+// leaves it (a drive root keeps its backslash), with any forward slash written as a backslash.
 std::wstring WorkingDirectoryFor(const std::wstring& launcher_path);
 
 // Starts the launcher in its own folder with |command_line|, inheriting no handles, and lets it
