@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/bench_installation.h"
-#include "bench/executable_facts.h"
+#include "support/executable_facts.h"
 #include "bench/stand_in_processes.h"
 #include "bench/statistics.h"
 #include "bench/timed_launch.h"

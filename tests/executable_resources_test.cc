@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "support/executable_facts.h"
 #include "support/test_environment.h"
 
 namespace testing_support {
@@ -105,44 +106,24 @@ TEST_F(ExecutableResourcesTest, IconGroupHoldsFourSizes) {
   EXPECT_EQ(sizes, (std::vector<int>{256, 48, 32, 16}));
 }
 
-// Offset of a relative virtual address in the file.
-size_t FileOffset(const IMAGE_NT_HEADERS64* nt, DWORD rva) {
-  const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
-  for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section) {
-    if (rva >= section->VirtualAddress && rva < section->VirtualAddress + section->SizeOfRawData) {
-      return rva - section->VirtualAddress + section->PointerToRawData;
-    }
-  }
-  ADD_FAILURE() << "address outside every section";
-  return 0;
-}
-
 TEST(ExecutableImageTest, IsA64BitWindowlessProgramImportingOnlySystemDlls) {
-  const std::string image = ReadFileBytes(ProxyExe());
-  ASSERT_GT(image.size(), sizeof(IMAGE_DOS_HEADER));
-  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
-  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(image.data() + dos->e_lfanew);
-  ASSERT_EQ(nt->Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
-  EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
-  EXPECT_EQ(nt->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+  ExecutableFacts facts;
+  ASSERT_TRUE(ReadExecutableFacts(ProxyExe(), facts));
+  EXPECT_EQ(facts.machine, IMAGE_FILE_MACHINE_AMD64);
+  EXPECT_EQ(facts.subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
 
   wchar_t system_dir[MAX_PATH] = {};
   ::GetSystemDirectoryW(system_dir, MAX_PATH);
-  const IMAGE_DATA_DIRECTORY& imports =
-      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  ASSERT_NE(imports.VirtualAddress, 0u);
-  const auto* descriptor = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(
-      image.data() + FileOffset(nt, imports.VirtualAddress));
-  int dll_count = 0;
-  for (; descriptor->Name != 0; ++descriptor, ++dll_count) {
-    const std::string dll = image.data() + FileOffset(nt, descriptor->Name);
+  std::vector<std::string> dlls = facts.imported_dlls;
+  dlls.insert(dlls.end(), facts.delay_loaded_dlls.begin(), facts.delay_loaded_dlls.end());
+  for (const std::string& dll : dlls) {
     const std::wstring path = std::wstring(system_dir) + L"\\" + std::wstring(dll.begin(), dll.end());
     EXPECT_TRUE(PathExists(path)) << dll << " is not a system DLL";
     for (const char* runtime : {"libstdc++", "libgcc", "libwinpthread", "vcruntime", "msvcp"}) {
       EXPECT_EQ(dll.find(runtime), std::string::npos) << dll;
     }
   }
-  EXPECT_GT(dll_count, 0);
+  EXPECT_FALSE(facts.imported_dlls.empty());
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
-#ifndef BENCH_EXECUTABLE_FACTS_H_
-#define BENCH_EXECUTABLE_FACTS_H_
+#ifndef TESTS_SUPPORT_EXECUTABLE_FACTS_H_
+#define TESTS_SUPPORT_EXECUTABLE_FACTS_H_
+
+#include <windows.h>
 
 #include <string>
 #include <vector>
 
-// What a 64-bit executable's file says about its cost before it runs.
+// What a 64-bit executable's file says before it runs: its kind and the DLLs it needs. Shared by
+// the tests and the benchmark.
 struct ExecutableFacts {
   size_t size_bytes = 0;
+  WORD machine = 0;    // IMAGE_FILE_MACHINE_*
+  WORD subsystem = 0;  // IMAGE_SUBSYSTEM_*
   std::vector<std::string> imported_dlls;  // From the import directory, in its order.
   std::vector<std::string> delay_loaded_dlls;
 };
@@ -14,4 +19,4 @@ struct ExecutableFacts {
 // False when the file cannot be read or is not a well-formed 64-bit image.
 bool ReadExecutableFacts(const std::wstring& path, ExecutableFacts& facts);
 
-#endif  // BENCH_EXECUTABLE_FACTS_H_
+#endif  // TESTS_SUPPORT_EXECUTABLE_FACTS_H_

@@ -1,4 +1,4 @@
-#include "bench/executable_facts.h"
+#include "support/executable_facts.h"
 
 #include <windows.h>
 
@@ -34,6 +34,9 @@ class ImageFile {
     return Copy(nt_offset_, nt_) && nt_.Signature == IMAGE_NT_SIGNATURE &&
            nt_.OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
   }
+
+  WORD machine() const { return nt_.FileHeader.Machine; }
+  WORD subsystem() const { return nt_.OptionalHeader.Subsystem; }
 
   DWORD DirectoryAddress(int index) const {
     return nt_.OptionalHeader.DataDirectory[index].VirtualAddress;
@@ -106,6 +109,8 @@ bool ReadExecutableFacts(const std::wstring& path, ExecutableFacts& facts) {
   ImageFile image(bytes);
   if (!image.ReadHeaders()) return false;
   facts.size_bytes = bytes.size();
+  facts.machine = image.machine();
+  facts.subsystem = image.subsystem();
   return ReadDllNames<IMAGE_IMPORT_DESCRIPTOR>(
              image, IMAGE_DIRECTORY_ENTRY_IMPORT,
              [](const IMAGE_IMPORT_DESCRIPTOR& d) { return d.Name; }, facts.imported_dlls) &&
