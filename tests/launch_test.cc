@@ -18,8 +18,7 @@ class LaunchTest : public InstallationTest {
   void SetUp() override {
     InstallationTest::SetUp();
     install_dir_ = ScratchDir() + L"install dir\\";
-    InstallLauncherIn(install_dir_);
-    WriteInstallRecord(REG_SZ, Utf16Bytes(install_dir_ + L'\0'));
+    InstallRecordedLauncher(install_dir_);
   }
 
   // Runs the proxy with |command_line|, expects a start, and returns what the launcher got.

@@ -17,8 +17,7 @@ class RunningProcessLookupTest : public InstallationTest {
   void SetUp() override {
     InstallationTest::SetUp();
     recorded_ = ScratchDir() + L"recorded install\\";
-    InstallLauncherIn(recorded_);
-    WriteInstallRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
+    InstallRecordedLauncher(recorded_);
   }
 
   void TearDown() override {

@@ -139,6 +139,11 @@ void InstallLauncherIn(const std::wstring& dir) {
                           (dir + L"TarnvaleLauncher.exe").c_str(), FALSE));
 }
 
+void InstallRecordedLauncher(const std::wstring& dir) {
+  InstallLauncherIn(dir);
+  WriteInstallRecord(REG_SZ, Utf16Bytes(dir + L'\0'));
+}
+
 void WriteInstallRecord(DWORD type, const std::vector<BYTE>& data, REGSAM view) {
   HKEY key = nullptr;
   ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, nullptr, 0,

@@ -35,6 +35,8 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 // Copies the recording launcher into |dir| as TarnvaleLauncher.exe.
 void InstallLauncherIn(const std::wstring& dir);
+// The same, and records |dir| (ending with '\') as the installation folder.
+void InstallRecordedLauncher(const std::wstring& dir);
 
 // The installation record, written with the exact type and bytes given.
 void WriteInstallRecord(DWORD type, const std::vector<BYTE>& data, REGSAM view = KEY_WOW64_32KEY);
