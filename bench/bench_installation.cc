@@ -7,7 +7,7 @@
 
 #include "base/win/scoped_handle.h"
 #include "launcher_proxy/installation_names.h"
-#include "testing/install_record.h"
+#include "test_support/installation_record.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ bool BenchInstallation::SetUp(const std::wstring& binary_folder) {
 }
 
 bool BenchInstallation::WriteRecord(const std::wstring& folder) {
-  const DWORD status = testing_support::WriteInstallRecordAs32BitInstaller(
-      binary_folder_, REG_SZ, testing_support::Utf16Bytes(folder + L'\0'));
+  const DWORD status = test_support::WriteInstallRecordAs32BitInstaller(
+      binary_folder_, REG_SZ, test_support::Utf16Bytes(folder + L'\0'));
   if (status != ERROR_SUCCESS) {
     std::fprintf(stderr, "cannot write the installation record, error %lu\n", status);
   }

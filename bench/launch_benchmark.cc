@@ -27,16 +27,16 @@
 #include "bench/timed_launch.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/running_process_lookup.h"
-#include "testing/binary_folder.h"
-#include "testing/executable_facts.h"
-#include "testing/stand_in_processes.h"
+#include "test_support/binary_folder.h"
+#include "test_support/executable_facts.h"
+#include "test_support/stand_in_processes.h"
 
 namespace {
 
 using launcher_proxy::kMainProcessName;
-using testing_support::BinaryFolder;
-using testing_support::ExecutableFacts;
-using testing_support::StandInProcesses;
+using test_support::BinaryFolder;
+using test_support::ExecutableFacts;
+using test_support::StandInProcesses;
 
 const wchar_t kArgument[] = L"tarnvale://join?lobby=42&name=A%20B";
 const int kFullRuns = 30;
@@ -256,7 +256,7 @@ void PrintExecutables(const std::vector<Program>& programs) {
   std::printf("\n== 4. The executables\n");
   for (const Program& program : programs) {
     ExecutableFacts facts;
-    if (!testing_support::ReadExecutableFacts(program.path, facts)) {
+    if (!test_support::ReadExecutableFacts(program.path, facts)) {
       std::printf("%-26s  cannot be read as a 64-bit image\n", FileNameOf(program.path).c_str());
       continue;
     }

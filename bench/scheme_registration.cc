@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "base/win/scoped_handle.h"
-#include "testing/registry_key.h"
-#include "testing/scheme_names.h"
+#include "test_support/registry_key.h"
+#include "test_support/scheme_names.h"
 
 namespace {
 
-using testing_support::kMachineSchemeKey;
-using testing_support::RegistryKeyExists;
-using testing_support::kUserSchemeKey;
+using test_support::kMachineSchemeKey;
+using test_support::RegistryKeyExists;
+using test_support::kUserSchemeKey;
 
 const wchar_t kCommandKey[] = L"SOFTWARE\\Classes\\tarnvale\\shell\\open\\command";
 const wchar_t kIconKey[] = L"SOFTWARE\\Classes\\tarnvale\\DefaultIcon";

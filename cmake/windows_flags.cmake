@@ -1,8 +1,8 @@
 # Flags of every program and library this project builds: a Unicode Windows 10+ build with the C
 # and C++ runtimes linked in, so the binaries import only Windows' own DLLs, and no build path or
-# time stamp in them. They are the usage requirements of one interface target, linked by each of
-# the project's targets (tarnvale_use_windows_flags_below), not options of whole directories: a
-# third-party tree built beside ours, GoogleTest, keeps its own flags.
+# time stamp in them. They are the usage requirements of one interface target, which every target
+# of the project links through the helpers of cmake/tarnvale_targets.cmake, not options of whole
+# directories: a third-party tree built beside ours, GoogleTest, keeps its own flags.
 include_guard(GLOBAL)
 
 # Every target, GoogleTest's too, links the same C runtime: a variable, not a usage requirement.
@@ -20,7 +20,7 @@ if(MSVC)
   target_link_options(tarnvale_windows_flags INTERFACE /Brepro /MANIFEST:NO /guard:cf)
 else()
   # Stack canaries in functions with arrays or addresses of locals. The proxy brings its own guard
-  # (src/base/stack_guard.cc); other programs link libssp's (-static).
+  # (src/base/small_runtime/stack_guard.cc); other programs link libssp's (-static).
   set(_tarnvale_canaries "$<NOT:$<BOOL:$<TARGET_PROPERTY:TARNVALE_NO_STACK_PROTECTOR>>>")
   target_compile_options(tarnvale_windows_flags INTERFACE
     "$<$<AND:$<COMPILE_LANGUAGE:C,CXX>,${_tarnvale_canaries}>:-fstack-protector-strong>"
@@ -52,39 +52,6 @@ function(tarnvale_without_stack_protector target)
   endif()
 endfunction()
 
-# Links tarnvale_windows_flags to every target defined in `directory` and in the folders added
-# below it, called once all of them are added, so that no target of the project is left out.
-# Folders outside the project's source tree, and the trees named after EXCLUDE, are third-party
-# code and are not walked.
-function(tarnvale_use_windows_flags_below directory)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" EXCLUDE)
-  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(target IN LISTS targets)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "INTERFACE_LIBRARY")
-      if(NOT target STREQUAL "tarnvale_windows_flags")
-        target_link_libraries(${target} INTERFACE tarnvale_windows_flags)
-      endif()
-    elseif(NOT type STREQUAL "UTILITY")  # Custom targets and external projects compile nothing.
-      target_link_libraries(${target} PRIVATE tarnvale_windows_flags)
-    endif()
-  endforeach()
-  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory IN LISTS subdirectories)
-    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${subdirectory}" NORMALIZE inside_project)
-    set(excluded FALSE)
-    foreach(tree IN LISTS arg_EXCLUDE)
-      cmake_path(IS_PREFIX tree "${subdirectory}" NORMALIZE inside_tree)
-      if(inside_tree)
-        set(excluded TRUE)
-      endif()
-    endforeach()
-    if(inside_project AND NOT excluded)
-      tarnvale_use_windows_flags_below(${subdirectory} EXCLUDE ${arg_EXCLUDE})
-    endif()
-  endforeach()
-endfunction()
-
 # What the shipped program's size rests on in mingw-w64 builds: a header included first in each of
 # its sources, and no_exceptions.cc, which it links (src/base/small_runtime/).
 cmake_path(SET _tarnvale_small_runtime_header NORMALIZE
@@ -104,13 +71,5 @@ function(tarnvale_small_program target)
     target_compile_options(${target} PRIVATE /O1 /Gy $<$<COMPILE_LANGUAGE:CXX>:/EHs-c->)
     target_compile_definitions(${target} PRIVATE _HAS_EXCEPTIONS=0)
     target_link_options(${target} PRIVATE /OPT:REF /OPT:ICF)
-  endif()
-endfunction()
-
-# A windowless program entered at wWinMain.
-function(tarnvale_gui_program target)
-  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
-  if(NOT MSVC)
-    target_link_options(${target} PRIVATE -municode)
   endif()
 endfunction()

@@ -25,8 +25,8 @@ tarnvale_shell_quote(TARNVALE_WINESERVER_QUOTED "${TARNVALE_WINESERVER}")
 tarnvale_shell_quote(TARNVALE_WINE_PREFIX_QUOTED "${TARNVALE_WINE_PREFIX}")
 tarnvale_shell_quote(TARNVALE_WINE_ENV_QUOTED "${TARNVALE_WINE_ENV}")
 
-configure_file(${PROJECT_SOURCE_DIR}/tests/wine/wine_env.sh.in ${TARNVALE_WINE_ENV} @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/tests/wine/run_in_prefix.sh.in
+configure_file(${PROJECT_SOURCE_DIR}/scripts/wine/wine_env.sh.in ${TARNVALE_WINE_ENV} @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/scripts/wine/run_in_prefix.sh.in
                ${CMAKE_BINARY_DIR}/run_in_prefix.sh @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)

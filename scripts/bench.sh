@@ -20,7 +20,7 @@ esac
 if ! grep -qs '^TARNVALE_BUILD_BENCH:BOOL=ON' build/CMakeCache.txt; then
   cmake --preset mingw-wine -DTARNVALE_BUILD_BENCH=ON >/dev/null
 fi
-cmake --build --preset mingw-wine --target launch_benchmark >/dev/null
+cmake --build --preset mingw-wine --parallel "$(nproc)" --target launch_benchmark >/dev/null
 
 bin="$PWD/build/bin"
 . build/wine_env.sh

@@ -33,7 +33,7 @@ for tree in "$work/a" "$work/a much longer source folder"; do
   tar -C "$root" --null -T "$work/files" -cf - | tar -x -C "$tree/src"
   cmake -S "$tree/src" -B "$tree/out" -DCMAKE_BUILD_TYPE=Release -DTARNVALE_BUILD_TESTS=OFF -DTARNVALE_BUILD_BENCH=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$tree/src/cmake/mingw-w64-x86_64.cmake" >/dev/null
-  cmake --build "$tree/out" --target TarnvaleLauncherProxy >/dev/null
+  cmake --build "$tree/out" --target TarnvaleLauncherProxy --parallel "$(nproc)" >/dev/null
   built+=("$tree/out/bin/TarnvaleLauncherProxy.exe")
 done
 sha256sum "${built[@]}" | sed "s|$work/||"

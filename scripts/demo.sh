@@ -41,7 +41,7 @@ echo '   C:\Tarnvale Demo\TarnvaleLauncher.exe  (32-bit) records what it receive
 # The demo launcher writes its report here: UTF-16 "key=value" fields, each ended by a NUL.
 record="$install_dir/received.bin"
 rm -f "$record"
-export TARNVALE_TEST_LAUNCH_RECORD='C:\Tarnvale Demo\received.bin'
+export TARNVALE_TEST_LAUNCHER_REPORT='C:\Tarnvale Demo\received.bin'
 
 link='tarnvale://join?lobby=42&name=A%20B'
 echo

@@ -30,4 +30,4 @@ if ((${#missing[@]})); then
 fi
 
 cmake --preset mingw-wine >/dev/null
-cmake --build --preset mingw-wine
+cmake --build --preset mingw-wine --parallel "$(nproc)"

@@ -1,0 +1,38 @@
+#ifndef TEST_SUPPORT_INSTALLATION_TEST_H_
+#define TEST_SUPPORT_INSTALLATION_TEST_H_
+
+#include "gtest/gtest.h"
+#include "launcher_proxy/exit_codes.h"
+#include "launcher_proxy/installation_names.h"
+#include "test_support/launcher_report.h"
+#include "test_support/machine_state.h"
+#include "test_support/test_files.h"
+#include "test_support/test_installation_record.h"
+#include "test_support/test_paths.h"
+#include "test_support/test_processes.h"
+#include "test_support/wine_detection.h"
+
+// The fixture of the tests that run the real proxy against a real installation: the registry
+// record, the Program Files folder, the log folder and a recording launcher. They change
+// machine-wide state, so these tests run one at a time, and only where test_support/machine_state.h
+// allows it. The installation is laid down as the real one is: 32-bit programs, and a record
+// written by a 32-bit program into the 32-bit registry view.
+namespace test_support {
+
+// Runs only where the tests may change the machine, and otherwise skips or refuses before
+// changing anything; a subclass's SetUp returns at once when ChangesRefused(). Removes what the
+// tests create (the registry record, the Program Files folder, %LOCALAPPDATA%\tarnvale\, the
+// scratch folder) and the launch record before and after each test; the log folder exists.
+class InstallationTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  bool ChangesRefused() const { return !MachineChangesAllowed() || HasFatalFailure(); }
+
+ private:
+  void ResetMachineState();
+};
+
+}  // namespace test_support
+
+#endif  // TEST_SUPPORT_INSTALLATION_TEST_H_

@@ -1,0 +1,18 @@
+#ifndef TEST_SUPPORT_SCHEME_NAMES_H_
+#define TEST_SUPPORT_SCHEME_NAMES_H_
+
+// Where the package registers the tarnvale: scheme and remembers its folder (packaging/), as the
+// tests and the benchmark look for it, create it and remove it.
+namespace test_support {
+
+// Under HKEY_LOCAL_MACHINE (per machine, as the package writes it) and under HKEY_CURRENT_USER
+// (the per-user form, which the shell prefers where both exist).
+inline constexpr wchar_t kMachineSchemeKey[] = L"SOFTWARE\\Classes\\tarnvale";
+inline constexpr wchar_t kUserSchemeKey[] = L"Software\\Classes\\tarnvale";
+
+// Under HKEY_LOCAL_MACHINE, 64-bit view: the package's own key, which remembers INSTALLDIR.
+inline constexpr wchar_t kPackageKey[] = L"SOFTWARE\\Tarnvale Launcher Proxy";
+
+}  // namespace test_support
+
+#endif  // TEST_SUPPORT_SCHEME_NAMES_H_

@@ -1,0 +1,64 @@
+#include "test_support/stand_in_processes.h"
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace test_support {
+namespace {
+
+// Wine without its preloader now and then fails to set up a new process ("failed to map the
+// shared user data"); such a start is repeated.
+const int kStartAttempts = 3;
+const int kReadyAttempts = 500;
+const DWORD kReadyPollMs = 10;
+const DWORD kStopTimeoutMs = 5000;
+
+// A process's image path is readable once its loader has set it up; before that the proxy's
+// running-process lookup would not find it.
+bool HasReadableImagePath(HANDLE process) {
+  wchar_t image[MAX_PATH];
+  return ::GetModuleFileNameExW(process, nullptr, image, MAX_PATH) != 0;
+}
+
+}  // namespace
+
+DWORD StandInProcesses::Start(const std::wstring& program) {
+  std::wstring command_line =
+      L"\"" + program + L"\" " + std::to_wstring(::GetCurrentProcessId());
+  STARTUPINFOW startup_info = {};
+  startup_info.cb = sizeof(startup_info);
+  PROCESS_INFORMATION process_info = {};
+  bool started = false;
+  for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
+    started = ::CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup_info, &process_info) != FALSE;
+  }
+  if (!started) {
+    std::fprintf(stderr, "cannot start %ls, error %lu\n", program.c_str(), ::GetLastError());
+    return 0;
+  }
+  base::win::ScopedHandle thread(process_info.hThread);
+  processes_.emplace_back(process_info.hProcess);
+  for (int attempt = 0; attempt < kReadyAttempts; ++attempt) {
+    if (HasReadableImagePath(process_info.hProcess)) return process_info.dwProcessId;
+    ::Sleep(kReadyPollMs);
+  }
+  std::fprintf(stderr, "%ls did not come up\n", program.c_str());
+  return 0;
+}
+
+void StandInProcesses::Adopt(base::win::ScopedHandle process) {
+  processes_.push_back(std::move(process));
+}
+
+void StandInProcesses::StopAll() {
+  for (base::win::ScopedHandle& process : processes_) ::TerminateProcess(process.Get(), 0);
+  for (base::win::ScopedHandle& process : processes_) {
+    ::WaitForSingleObject(process.Get(), kStopTimeoutMs);
+  }
+  processes_.clear();
+}
+
+}  // namespace test_support

@@ -1,0 +1,72 @@
+#include "test_support/test_files.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "base/win/scoped_handle.h"
+#include "gtest/gtest.h"
+#include "launcher_proxy/installation_names.h"
+#include "test_support/machine_state.h"
+
+namespace test_support {
+
+void MakeFolders(const std::wstring& path) {
+  if (!MayChangeMachine()) return;
+  ASSERT_EQ(::SHCreateDirectoryExW(nullptr, path.c_str(), nullptr) == ERROR_SUCCESS ||
+                PathExists(path),
+            true)
+      << "cannot create folder";
+}
+
+void RemoveTree(const std::wstring& path) {
+  if (!MayChangeMachine()) return;
+  // Only folders inside the ones the tests own: a wrong path must never reach anybody's files.
+  bool owned = false;
+  for (const GuardedState& state : StateTheInstallationTestsChange()) {
+    const std::wstring& root = state.folder;
+    owned = owned || (state.kind == GuardedState::Kind::kFolder && path.size() >= root.size() &&
+                      ::CompareStringOrdinal(path.c_str(), static_cast<int>(root.size()),
+                                             root.c_str(), static_cast<int>(root.size()),
+                                             TRUE) == CSTR_EQUAL);
+  }
+  ASSERT_TRUE(owned) << "refusing to remove a folder the tests do not own";
+  GuardedState tree = GuardedState::Folder(L"", path.back() == L'\\' ? path : path + L"\\");
+  tree.Remove();
+  EXPECT_FALSE(PathExists(path)) << "cannot remove a test folder";
+}
+
+bool PathExists(const std::wstring& path) {
+  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  const base::win::ScopedHandle file(
+      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return std::string();
+  std::string bytes;
+  char buffer[65536];
+  DWORD read = 0;
+  while (::ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
+    bytes.append(buffer, read);
+  }
+  return bytes;
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  if (!MayChangeMachine()) return;
+  const base::win::ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file.IsValid());
+  DWORD written = 0;
+  ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+void InstallLauncherIn(const std::wstring& folder, const std::wstring& launcher) {
+  MakeFolders(folder);
+  if (!MayChangeMachine()) return;
+  ASSERT_TRUE(
+      ::CopyFileW(launcher.c_str(), (folder + launcher_proxy::kLauncherFileName).c_str(), FALSE));
+}
+
+}  // namespace test_support

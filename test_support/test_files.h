@@ -1,0 +1,26 @@
+#ifndef TEST_SUPPORT_TEST_FILES_H_
+#define TEST_SUPPORT_TEST_FILES_H_
+
+#include <string>
+
+#include "test_support/test_paths.h"
+
+// Files and folders of the test installation. Every helper that changes the machine does so
+// only where test_support/machine_state.h allows it, and fails the test otherwise.
+namespace test_support {
+
+void MakeFolders(const std::wstring& path);
+// Removes a folder and its contents; only folders inside the ones the tests own are accepted.
+void RemoveTree(const std::wstring& path);
+bool PathExists(const std::wstring& path);
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+
+// Copies |launcher| (the 32-bit recording launcher unless told) into |folder| as
+// TarnvaleLauncher.exe.
+void InstallLauncherIn(const std::wstring& folder,
+                       const std::wstring& launcher = RecordingLauncherExe());
+
+}  // namespace test_support
+
+#endif  // TEST_SUPPORT_TEST_FILES_H_

@@ -1,0 +1,49 @@
+#include "test_support/test_processes.h"
+
+#include <utility>
+
+#include "gtest/gtest.h"
+#include "test_support/test_paths.h"
+
+namespace test_support {
+
+base::win::ScopedHandle StartProcess(const std::wstring& exe, const std::wstring& command_line,
+                                     const std::wstring& current_directory) {
+  std::wstring writable = command_line;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  if (!::CreateProcessW(exe.c_str(), &writable[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        current_directory.empty() ? nullptr : current_directory.c_str(),
+                        &startup, &info)) {
+    ADD_FAILURE() << "cannot start a test process, error " << ::GetLastError();
+    return base::win::ScopedHandle();
+  }
+  const base::win::ScopedHandle thread(info.hThread);
+  return base::win::ScopedHandle(info.hProcess);
+}
+
+DWORD WaitForExitCode(base::win::ScopedHandle process, DWORD timeout_ms) {
+  if (!process.IsValid()) return 0xDEADBEEF;
+  DWORD code = 0xDEADBEEF;
+  if (::WaitForSingleObject(process.Get(), timeout_ms) == WAIT_OBJECT_0) {
+    ::GetExitCodeProcess(process.Get(), &code);
+  } else {
+    ADD_FAILURE() << "a test process did not exit";
+    ::TerminateProcess(process.Get(), 1);
+  }
+  return code;
+}
+
+DWORD RunProcess(const std::wstring& exe, const std::wstring& command_line,
+                 const std::wstring& current_directory) {
+  return WaitForExitCode(StartProcess(exe, command_line, current_directory));
+}
+
+std::wstring ProxyCommandLine(const std::wstring& arguments) {
+  std::wstring command_line = L"\"" + ProxyExe() + L"\"";
+  if (!arguments.empty()) command_line += L" " + arguments;
+  return command_line;
+}
+
+}  // namespace test_support

@@ -1,0 +1,31 @@
+#ifndef TEST_SUPPORT_TEST_PROCESSES_H_
+#define TEST_SUPPORT_TEST_PROCESSES_H_
+
+#include <windows.h>
+
+#include <string>
+
+#include "base/win/scoped_handle.h"
+
+// Programs the tests start and wait for; every process handle is owned.
+namespace test_support {
+
+// Starts |exe| with exactly |command_line| (the program-name part included); an invalid handle,
+// with a test failure, when it cannot.
+base::win::ScopedHandle StartProcess(const std::wstring& exe, const std::wstring& command_line,
+                                     const std::wstring& current_directory = std::wstring());
+// Waits for |process| and returns its full 32-bit exit code; one that does not exit in time is
+// ended, with a test failure.
+DWORD WaitForExitCode(base::win::ScopedHandle process, DWORD timeout_ms = 60000);
+DWORD RunProcess(const std::wstring& exe, const std::wstring& command_line,
+                 const std::wstring& current_directory = std::wstring());
+
+// The proxy's command line: its path in quotes, then |arguments| as given.
+std::wstring ProxyCommandLine(const std::wstring& arguments);
+
+// |returned|, a value of launcher_proxy/exit_codes.h, as the process's exit code reads it.
+constexpr DWORD ExitCode(int returned) { return static_cast<DWORD>(returned); }
+
+}  // namespace test_support
+
+#endif  // TEST_SUPPORT_TEST_PROCESSES_H_

@@ -1,0 +1,250 @@
+// The proxy run end to end: it finds the recording launcher through the installation record and
+// the launcher reports how it was started.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "test_support/installation_test.h"
+
+namespace test_support {
+namespace {
+
+using launcher_proxy::kExitLauncherNotFound;
+using launcher_proxy::kExitLauncherNotStarted;
+using launcher_proxy::kExitLauncherStarted;
+
+class LaunchTest : public InstallationTest {
+ protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    if (ChangesRefused()) return;
+    install_folder_ = ScratchFolder() + L"install dir\\";
+    InstallRecordedLauncher(install_folder_);
+  }
+
+  // Runs the proxy with |command_line|, expects a start, and returns what the launcher got.
+  LauncherReport LaunchWith(const std::wstring& command_line) {
+    EXPECT_EQ(RunProcess(ProxyExe(), command_line), ExitCode(kExitLauncherStarted))
+        << command_line << "\nlog: " << ReadFileBytes(LogFile());
+    std::optional<LauncherReport> record = WaitForLauncherReport();
+    EXPECT_TRUE(record.has_value()) << "no launcher started for: " << command_line;
+    return record.value_or(LauncherReport());
+  }
+
+  std::wstring install_folder_;
+};
+
+TEST_F(LaunchTest, StartsTheLauncherInItsFolderWithTheCommandLineRequoted) {
+  const struct {
+    std::wstring received;
+    std::wstring forwarded;
+  } kCases[] = {
+      {L"proxy.exe", L"proxy.exe "},
+      {L"\"C:\\dir with blank\\proxy.exe\" arg", L"\"C:\\dir with blank\\proxy.exe\" arg "},
+      {L"proxy.exe tarnvale://join?lobby=42&name=A%20B",
+       L"proxy.exe tarnvale://join?lobby=42&name=A%20B "},
+      {L"proxy.exe \"a b\" \"\" plain   spaced", L"proxy.exe \"a b\" \"\" plain spaced "},
+      {L"proxy.exe \"say \\\"hi\\\"\" back\\slash", L"proxy.exe \"say \\\"hi\\\"\" back\\slash "},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "received: " << c.received);
+    const LauncherReport record = LaunchWith(c.received);
+    EXPECT_EQ(record.command_line, c.forwarded);
+    EXPECT_EQ(record.image, install_folder_ + launcher_proxy::kLauncherFileName);
+    EXPECT_EQ(record.current_directory + L"\\", install_folder_);
+  }
+}
+
+TEST_F(LaunchTest, RecordedFolderWithForwardSlashesIsStillTheWorkingDirectory) {
+  std::wstring forward = install_folder_;
+  std::replace(forward.begin(), forward.end(), L'\\', L'/');
+  WriteInstallRecord(REG_SZ, Utf16Bytes(forward + L'\0'));
+  const LauncherReport record = LaunchWith(L"proxy.exe x");
+  EXPECT_EQ(record.current_directory + L"\\", install_folder_);
+}
+
+TEST_F(LaunchTest, RandomArgumentVectorsReachTheLauncherUnchanged) {
+  // Quotes, backslashes, blanks, tabs, line feeds, text beyond ASCII and surrogate pairs.
+  const std::vector<std::wstring> kPieces = {L"a", L"Z", L" ", L"\t", L"\n", L"\"", L"\\",
+                                             L"\\\\\"", L"%20", L"&", L"\u00c4", L"\U0001F600"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 25; ++round) {
+    std::vector<std::wstring> argv = {L"proxy.exe"};
+    std::wstring command_line = L"proxy.exe";
+    for (int n = std::uniform_int_distribution<int>(1, 5)(random); n > 0; --n) {
+      std::wstring argument;
+      for (int k = std::uniform_int_distribution<int>(0, 6)(random); k > 0; --k) {
+        argument += kPieces[std::uniform_int_distribution<size_t>(0, kPieces.size() - 1)(random)];
+      }
+      argv.push_back(argument);
+      // The caller's own quoting: every quote escaped, backslashes before a quote doubled.
+      std::wstring quoted = L" \"";
+      size_t backslashes = 0;
+      for (wchar_t c : argument) {
+        if (c == L'\\') {
+          ++backslashes;
+          continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+      }
+      quoted.append(2 * backslashes, L'\\');
+      command_line += quoted + L"\"";
+    }
+    const LauncherReport record = LaunchWith(command_line);
+    EXPECT_EQ(record.argv, argv) << "round " << round;
+    EXPECT_EQ(record.crt_argv, argv) << "round " << round;
+  }
+}
+
+TEST_F(LaunchTest, CommandLineNearTheLimitIsForwardedWhole) {
+  std::wstring arguments;
+  while (arguments.size() < 32000) arguments += L"tarnvale://x?y=%41 ";
+  const LauncherReport record = LaunchWith(L"proxy.exe " + arguments);
+  EXPECT_EQ(record.command_line, L"proxy.exe " + arguments);
+}
+
+TEST_F(LaunchTest, CommandLineTooLongOnceRequotedFailsToStartAndIsLogged) {
+  // Each a"b grows from 5 to 7 characters when quoted again: past the 32,767-character limit.
+  std::wstring arguments;
+  while (arguments.size() < 32000) arguments += L"a\\\"b ";
+  const DWORD exit_code = RunProcess(ProxyExe(), L"proxy.exe " + arguments);
+  if (RunningUnderWine()) {
+    // Wine does not enforce the limit and starts the launcher with the whole line.
+    EXPECT_EQ(exit_code, ExitCode(kExitLauncherStarted));
+    EXPECT_TRUE(WaitForLauncherReport().has_value());
+    return;
+  }
+  EXPECT_EQ(exit_code, ExitCode(kExitLauncherNotStarted));
+  const std::string log = ReadFileBytes(LogFile());
+  const std::string prefix = "fail to start tarnvale 0x";
+  ASSERT_EQ(log.compare(0, prefix.size(), prefix), 0) << log.substr(0, 80);
+  const std::string tail = " : " + std::string(arguments.begin(), arguments.end()) + "\r\n";
+  ASSERT_GT(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+}
+
+// The smallest well-formed 64-bit ARM program: headers, one section holding a return.
+std::string Arm64Program() {
+  const DWORD kFileAlignment = 0x200;
+  const DWORD kSectionAlignment = 0x1000;
+  std::string image(2 * kFileAlignment, '\0');
+  IMAGE_DOS_HEADER dos = {};
+  dos.e_magic = IMAGE_DOS_SIGNATURE;
+  dos.e_lfanew = sizeof(dos);
+  IMAGE_NT_HEADERS64 nt = {};
+  nt.Signature = IMAGE_NT_SIGNATURE;
+  nt.FileHeader.Machine = 0xAA64;  // IMAGE_FILE_MACHINE_ARM64
+  nt.FileHeader.NumberOfSections = 1;
+  nt.FileHeader.SizeOfOptionalHeader = sizeof(nt.OptionalHeader);
+  nt.FileHeader.Characteristics = IMAGE_FILE_EXECUTABLE_IMAGE | IMAGE_FILE_LARGE_ADDRESS_AWARE;
+  IMAGE_OPTIONAL_HEADER64& optional = nt.OptionalHeader;
+  optional.Magic = IMAGE_NT_OPTIONAL_HDR64_MAGIC;
+  optional.AddressOfEntryPoint = kSectionAlignment;
+  optional.BaseOfCode = kSectionAlignment;
+  optional.ImageBase = 0x140000000ULL;
+  optional.SectionAlignment = kSectionAlignment;
+  optional.FileAlignment = kFileAlignment;
+  optional.MajorOperatingSystemVersion = 6;
+  optional.MajorSubsystemVersion = 6;
+  optional.SizeOfImage = 2 * kSectionAlignment;
+  optional.SizeOfHeaders = kFileAlignment;
+  optional.Subsystem = IMAGE_SUBSYSTEM_WINDOWS_GUI;
+  optional.DllCharacteristics = IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE |
+                                IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA |
+                                IMAGE_DLLCHARACTERISTICS_NX_COMPAT;
+  optional.SizeOfStackReserve = 0x100000;
+  optional.SizeOfStackCommit = 0x1000;
+  optional.SizeOfHeapReserve = 0x100000;
+  optional.SizeOfHeapCommit = 0x1000;
+  optional.NumberOfRvaAndSizes = IMAGE_NUMBEROF_DIRECTORY_ENTRIES;
+  IMAGE_SECTION_HEADER text = {};
+  std::memcpy(text.Name, ".text", 5);
+  text.Misc.VirtualSize = 4;
+  text.VirtualAddress = kSectionAlignment;
+  text.SizeOfRawData = kFileAlignment;
+  text.PointerToRawData = kFileAlignment;
+  text.Characteristics = IMAGE_SCN_CNT_CODE | IMAGE_SCN_MEM_EXECUTE | IMAGE_SCN_MEM_READ;
+  std::memcpy(&image[0], &dos, sizeof(dos));
+  std::memcpy(&image[sizeof(dos)], &nt, sizeof(nt));
+  std::memcpy(&image[sizeof(dos) + sizeof(nt)], &text, sizeof(text));
+  const char kRet[] = {'\xc0', '\x03', '\x5f', '\xd6'};
+  std::memcpy(&image[kFileAlignment], kRet, sizeof(kRet));
+  return image;
+}
+
+bool NativeMachineIsArm64() {
+  using IsWow64Process2Function = BOOL(WINAPI*)(HANDLE, USHORT*, USHORT*);
+  const auto is_wow64_process2 = reinterpret_cast<IsWow64Process2Function>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "IsWow64Process2")));
+  USHORT process = 0;
+  USHORT native = 0;
+  return is_wow64_process2 && is_wow64_process2(::GetCurrentProcess(), &process, &native) &&
+         native == 0xAA64;
+}
+
+TEST_F(LaunchTest, LauncherThatCannotStartGivesMinusTwoAndTheErrorCode) {
+  const DWORD kBadExeFormat = 0xc1;          // ERROR_BAD_EXE_FORMAT
+  const DWORD kMachineTypeMismatch = 0xd8;   // ERROR_EXE_MACHINE_TYPE_MISMATCH
+  const bool wine = RunningUnderWine();
+  // Windows fails a file that is no program with ERROR_BAD_EXE_FORMAT and a program for another
+  // machine with ERROR_EXE_MACHINE_TYPE_MISMATCH; Wine gives ERROR_BAD_EXE_FORMAT for both.
+  const struct {
+    const char* name;
+    std::string bytes;
+    DWORD windows_error;
+    DWORD wine_error;
+    bool only_on_x64 = false;  // An ARM64 machine runs the ARM64 program.
+  } kCases[] = {
+      {"text", "not a program", kBadExeFormat, kBadExeFormat},
+      {"empty file", "", kBadExeFormat, kBadExeFormat},
+      {"ARM64 program on an x64 machine", Arm64Program(), kMachineTypeMismatch, kBadExeFormat, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.only_on_x64 && NativeMachineIsArm64()) continue;
+    WriteFileBytes(install_folder_ + launcher_proxy::kLauncherFileName, c.bytes);
+    ::DeleteFileW(LogFile().c_str());
+    EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"tarnvale://a  b")),
+              ExitCode(kExitLauncherNotStarted));
+    char expected[80];
+    std::snprintf(expected, sizeof(expected), "fail to start tarnvale 0x%lx : tarnvale://a  b\r\n",
+                  static_cast<unsigned long>(wine ? c.wine_error : c.windows_error));
+    EXPECT_EQ(ReadFileBytes(LogFile()), expected);
+  }
+}
+
+TEST_F(LaunchTest, LauncherWhoseDllIsMissingStillCountsAsStarted) {
+  // CreateProcessW succeeds; the loader ends the new process when it cannot find the DLL. The
+  // error mode, which the proxy and then the launcher inherit, keeps Windows from showing the
+  // missing-DLL message box on the way.
+  InstallLauncherIn(install_folder_, BinaryFolder() + L"missing_dll_launcher.exe");
+  const UINT previous_mode = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  const DWORD exit_code = RunProcess(ProxyExe(), ProxyCommandLine(L"tarnvale://x"));
+  ::SetErrorMode(previous_mode);
+  EXPECT_EQ(exit_code, ExitCode(kExitLauncherStarted));
+  EXPECT_EQ(ReadFileBytes(LogFile()), "");
+}
+
+TEST_F(LaunchTest, NoLauncherAnywhereGivesMinusOne) {
+  DeleteInstallRecord();
+  EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"")), ExitCode(kExitLauncherNotFound));
+  EXPECT_EQ(ReadFileBytes(LogFile()), "Can't find tarnvale location \r\n");
+  EXPECT_FALSE(WaitForLauncherReport(500).has_value());
+}
+
+TEST_F(LaunchTest, LauncherThatFailsAtOnceStillCountsAsStarted) {
+  ::SetEnvironmentVariableW(kLauncherReportVariable, nullptr);  // The launcher exits 3.
+  EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"x")), ExitCode(kExitLauncherStarted));
+  EXPECT_EQ(ReadFileBytes(LogFile()), "");
+}
+
+}  // namespace
+}  // namespace test_support

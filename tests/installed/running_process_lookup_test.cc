@@ -1,0 +1,227 @@
+// The launcher beside a running Tarnvale.exe comes first; stand-in programs play the running
+// application, started from folders of the test's choosing.
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/win/scoped_handle.h"
+#include "gtest/gtest.h"
+#include "launcher_proxy/process_trust.h"
+#include "launcher_proxy/running_process_lookup.h"
+#include "test_support/installation_test.h"
+#include "test_support/stand_in_processes.h"
+
+namespace test_support {
+namespace {
+
+using base::win::ScopedHandle;
+using launcher_proxy::kExitLauncherStarted;
+using launcher_proxy::kMainProcessName;
+
+class RunningProcessLookupTest : public InstallationTest {
+ protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    if (ChangesRefused()) return;
+    recorded_ = ScratchFolder() + L"recorded install\\";
+    InstallRecordedLauncher(recorded_);
+  }
+
+  void TearDown() override {
+    stand_ins_.StopAll();
+    InstallationTest::TearDown();
+  }
+
+  // Starts the idle program as |folder|\|file_name|; returns its process id, or 0.
+  DWORD StartStandIn(const std::wstring& folder, const std::wstring& file_name) {
+    MakeFolders(folder);
+    const std::wstring exe = folder + file_name;
+    EXPECT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
+    return stand_ins_.Start(exe);
+  }
+
+  // The folder of the launcher that one run of the proxy started.
+  std::wstring LauncherFolderOfOneRun() {
+    EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"tarnvale://x"), ScratchFolder()),
+              ExitCode(kExitLauncherStarted));
+    const std::optional<LauncherReport> record = WaitForLauncherReport();
+    if (!record) return L"(no launcher started)";
+    return record->image.substr(0, record->image.find_last_of(L'\\') + 1);
+  }
+
+  std::wstring recorded_;
+  StandInProcesses stand_ins_;
+};
+
+TEST_F(RunningProcessLookupTest, LauncherBesideTheRunningApplicationWinsOverTheRecord) {
+  // The running application is 32-bit, as the installation's is; so is the launcher beside it,
+  // but for one row.
+  const struct {
+    const wchar_t* name;
+    std::wstring launcher;
+  } kCases[] = {
+      {L"Tarnvale.exe", RecordingLauncherExe()},
+      {L"TARNVALE.EXE", RecordingLauncherExe()},
+      {L"tarnvale.exe", RecordingLauncherExe()},
+      {L"Tarnvale.exe", RecordingLauncher64Exe()},
+  };
+  int row = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "row " << row << ": " << c.name);
+    // Only this row's application runs, or the snapshot could list an earlier one first.
+    stand_ins_.StopAll();
+    const std::wstring running = ScratchFolder() + L"running " + std::to_wstring(row++) + L"\\";
+    InstallLauncherIn(running, c.launcher);
+    ASSERT_NE(StartStandIn(running, c.name), 0u);
+    EXPECT_EQ(LauncherFolderOfOneRun(), running);
+  }
+}
+
+TEST_F(RunningProcessLookupTest, OnlyTheWholeNameMatches) {
+  const std::wstring kNames[] = {L"MyTarnvale.exe", L"Tarnvale.exe.exe", L"Tarnvale2.exe"};
+  for (const std::wstring& name : kNames) {
+    const std::wstring running = ScratchFolder() + L"running " + name + L"\\";
+    InstallLauncherIn(running);
+    ASSERT_NE(StartStandIn(running, name), 0u);
+  }
+  EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+}
+
+TEST_F(RunningProcessLookupTest, WithoutALauncherBesideItTheRecordIsUsed) {
+  ASSERT_NE(StartStandIn(ScratchFolder() + L"bare app\\", kMainProcessName), 0u);
+  InstallLauncherIn(ScratchFolder());  // The proxy's current directory: never a candidate.
+  EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+}
+
+TEST_F(RunningProcessLookupTest, ProcessWhoseImagePathNamesAnotherProgramIsNotFollowed) {
+  // The snapshot lists Tarnvale.exe, but its image path, as the proxy reads it, names another
+  // program beside which a launcher waits: the proxy must not start that launcher.
+  const std::wstring real = ScratchFolder() + L"listed app\\";
+  const std::wstring other = ScratchFolder() + L"other program\\";
+  InstallLauncherIn(other);
+  MakeFolders(real);
+  const std::wstring exe = real + kMainProcessName;
+  ASSERT_TRUE(::CopyFileW((BinaryFolder() + L"misnamed_app.exe").c_str(), exe.c_str(), FALSE));
+  const std::wstring ready = ScratchFolder() + L"ready";
+  ScopedHandle process = StartProcess(
+      exe, L"\"" + exe + L"\" \"" + other + L"notepad.exe\" \"" + ready + L"\"");
+  ASSERT_TRUE(process.IsValid());
+  stand_ins_.Adopt(std::move(process));
+  for (int i = 0; i < 1000 && !PathExists(ready); ++i) ::Sleep(10);
+  ASSERT_TRUE(PathExists(ready)) << "the stand-in did not get ready";
+  // Under Wine the proxy reads the rewritten path; where Windows reads the real one instead, there
+  // is no launcher beside it. Either way the recorded installation is the one started.
+  EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+}
+
+// Starts |exe| with the test's own token lowered to low integrity, as a sandboxed program runs;
+// invalid when the platform does not allow it.
+ScopedHandle StartAtLowIntegrity(const std::wstring& exe) {
+  ScopedHandle own;
+  if (!::OpenProcessToken(::GetCurrentProcess(),
+                          TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT |
+                              TOKEN_ASSIGN_PRIMARY,
+                          own.Receive())) {
+    return ScopedHandle();
+  }
+  ScopedHandle low;
+  if (!::DuplicateTokenEx(own.Get(), 0, nullptr, SecurityImpersonation, TokenPrimary,
+                          low.Receive())) {
+    return ScopedHandle();
+  }
+  SID_IDENTIFIER_AUTHORITY label_authority = SECURITY_MANDATORY_LABEL_AUTHORITY;
+  PSID low_sid = nullptr;
+  ::AllocateAndInitializeSid(&label_authority, 1, SECURITY_MANDATORY_LOW_RID, 0, 0, 0, 0, 0, 0,
+                             0, &low_sid);
+  TOKEN_MANDATORY_LABEL label = {};
+  label.Label.Attributes = SE_GROUP_INTEGRITY;
+  label.Label.Sid = low_sid;
+  const BOOL lowered = ::SetTokenInformation(low.Get(), TokenIntegrityLevel, &label,
+                                             sizeof(label) + ::GetLengthSid(low_sid));
+  ::FreeSid(low_sid);
+  PROCESS_INFORMATION info = {};
+  if (lowered) {
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    std::wstring command_line = L"\"" + exe + L"\"";
+    if (::CreateProcessAsUserW(low.Get(), exe.c_str(), &command_line[0], nullptr, nullptr,
+                               FALSE, 0, nullptr, nullptr, &startup, &info)) {
+      const ScopedHandle thread(info.hThread);
+    }
+  }
+  return ScopedHandle(info.hProcess);
+}
+
+DWORD IntegrityLevelOf(HANDLE process) {
+  launcher_proxy::ProcessTrust trust;
+  return launcher_proxy::ReadProcessTrust(process, trust) ? trust.integrity_level : 0xFFFFFFFF;
+}
+
+TEST_F(RunningProcessLookupTest, LowerIntegrityApplicationIsNotFollowed) {
+  const std::wstring running = ScratchFolder() + L"low app\\";
+  InstallLauncherIn(running);
+  const std::wstring exe = running + kMainProcessName;
+  ASSERT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
+  ScopedHandle process = StartAtLowIntegrity(exe);
+  // Wine gives every process the same integrity level, whatever its token was set to.
+  const bool lowered = process.IsValid() &&
+                       IntegrityLevelOf(process.Get()) < IntegrityLevelOf(::GetCurrentProcess());
+  stand_ins_.Adopt(std::move(process));
+  if (!lowered) {
+    GTEST_SKIP() << "this system cannot start a program below the test's integrity level"
+                 << (RunningUnderWine() ? " (Wine gives every process the same level)" : "");
+  }
+  EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+}
+
+TEST_F(RunningProcessLookupTest, OnlyTheFirstRunningApplicationInTheSnapshotIsAsked) {
+  const std::wstring without_launcher = ScratchFolder() + L"first\\";
+  const std::wstring with_launcher = ScratchFolder() + L"second\\";
+  const DWORD first = StartStandIn(without_launcher, kMainProcessName);
+  InstallLauncherIn(with_launcher);
+  const DWORD second = StartStandIn(with_launcher, kMainProcessName);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  // Whichever the snapshot lists first decides; the other one is never tried. The proxy's own
+  // snapshot loop says which that is.
+  const bool launcher_listed_first =
+      launcher_proxy::FindProcessIdByName(kMainProcessName) == second;
+  EXPECT_EQ(LauncherFolderOfOneRun(), launcher_listed_first ? with_launcher : recorded_);
+}
+
+TEST_F(RunningProcessLookupTest, ImagePathLongerThanTheBufferIsNotCutToAnAncestor) {
+  // Tarnvale.exe nested until its path passes 260 characters, with a launcher in every folder on
+  // the way: an image path cut short to fit would name one of them. Paths that long need the
+  // "\\?\" form, which the shell's folder helpers do not take, so the test builds them itself.
+  const std::wstring kLongForm = L"\\\\?\\";
+  std::vector<std::wstring> levels;
+  for (std::wstring folder = ScratchFolder(); folder.size() < 280;) {
+    folder += std::wstring(40, L'b') + L"\\";
+    levels.push_back(kLongForm + folder);
+  }
+  const std::wstring app = levels.back() + kMainProcessName;
+  for (const std::wstring& level : levels) {
+    ASSERT_TRUE(::CreateDirectoryW(level.c_str(), nullptr));
+    ASSERT_TRUE(::CopyFileW(RecordingLauncherExe().c_str(),
+                            (level + launcher_proxy::kLauncherFileName).c_str(), FALSE));
+  }
+  ASSERT_TRUE(::CopyFileW(IdleProgramExe().c_str(), app.c_str(), FALSE));
+
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  std::wstring command_line = kMainProcessName;
+  if (!::CreateProcessW(app.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &info)) {
+    // Wine, and Windows without long-path support, cannot start a program from such a path.
+    GTEST_SKIP() << "this system cannot start a program from a path that long";
+  }
+  const ScopedHandle thread(info.hThread);
+  stand_ins_.Adopt(ScopedHandle(info.hProcess));
+  EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+}
+
+}  // namespace
+}  // namespace test_support
