@@ -21,10 +21,10 @@ const size_t kFolderBufferChars = 1041;
 // want to append in step can take it too. A writer that holds it longer than kFirstLockWaitMs
 // is taken to be stuck, and then every waiting writer gives up on it at about the same moment:
 // the second byte, which each writer takes after the first or after giving up on it, keeps those
-// writers in order as well. Records go out unordered only while another program holds the
+// writers in order as well. Lines go out unordered only while another program holds the
 // second byte longer than kSecondLockWaitMs: all of them when it holds both, and when it holds
 // only the second, those of writers that give up on the first while others wait under it. A
-// record waits at most kFirstLockWaitMs + kSecondLockWaitMs (3 s) for its turn.
+// line waits at most kFirstLockWaitMs + kSecondLockWaitMs (3 s) for its turn.
 const DWORD kLockOffsetHigh = 0x40000000;
 const DWORD kFirstLockOffsetLow = 0;
 const DWORD kSecondLockOffsetLow = 1;
@@ -79,29 +79,29 @@ void UnlockByte(HANDLE file, DWORD offset_low) {
 
 // One WriteFile at the end of the file: the handle is append-only, and the explicit end-of-file
 // offset says the same where that is not honoured. Windows documents no atomicity for appends,
-// so it is the locks that keep concurrent records whole.
-void WriteAtEnd(HANDLE file, const std::string& record) {
+// so it is the locks that keep concurrent lines whole.
+void WriteAtEnd(HANDLE file, const std::string& line) {
   OVERLAPPED at_end = {};
   at_end.Offset = 0xFFFFFFFF;
   at_end.OffsetHigh = 0xFFFFFFFF;
   DWORD written = 0;
-  ::WriteFile(file, record.data(), static_cast<DWORD>(record.size()), &written, &at_end);
+  ::WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, &at_end);
 }
 
 }  // namespace
 
-std::string ToLogRecord(const std::string& message) {
-  std::string record;
-  record.reserve(message.size() + 2);
+std::string ToLogLine(const std::string& message) {
+  std::string line;
+  line.reserve(message.size() + 2);
   for (char c : message) {
-    if (c == '\n') record += '\r';
-    record += c;
+    if (c == '\n') line += '\r';
+    line += c;
   }
-  record += "\r\n";
-  return record;
+  line += "\r\n";
+  return line;
 }
 
-void AppendToLogFile(const std::wstring& path, const std::string& record) {
+void AppendToLogFile(const std::wstring& path, const std::string& line) {
   // Read access is there only because LockFileEx requires it; FILE_APPEND_DATA without
   // FILE_WRITE_DATA makes every write land at the end. Others may read and write meanwhile.
   base::win::ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ | FILE_APPEND_DATA,
@@ -110,7 +110,7 @@ void AppendToLogFile(const std::wstring& path, const std::string& record) {
   if (!file.IsValid()) return;
   const bool first = LockByte(file.Get(), kFirstLockOffsetLow, kFirstLockWaitMs);
   const bool second = LockByte(file.Get(), kSecondLockOffsetLow, kSecondLockWaitMs);
-  WriteAtEnd(file.Get(), record);
+  WriteAtEnd(file.Get(), line);
   if (second) UnlockByte(file.Get(), kSecondLockOffsetLow);
   if (first) UnlockByte(file.Get(), kFirstLockOffsetLow);
 }
@@ -123,7 +123,7 @@ void WriteLog(const char* format, ...) {
 
   const std::wstring path = LogFilePath();
   if (path.empty()) return;
-  AppendToLogFile(path, ToLogRecord(message));
+  AppendToLogFile(path, ToLogLine(message));
 }
 
 }  // namespace launcher_proxy

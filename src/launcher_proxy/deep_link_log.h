@@ -5,17 +5,17 @@
 
 namespace launcher_proxy {
 
-// Appends one printf-style record to %LOCALAPPDATA%\tarnvale\log\deep_link.log. Arguments for %s
+// Appends one printf-style log line to %LOCALAPPDATA%\tarnvale\log\deep_link.log. Arguments for %s
 // are narrow (UTF-8) text. Creates the file but never its folder; every failure is silent.
 void WriteLog(const char* format, ...);
 
-// The bytes that one record puts on disk: the message with every line feed written as carriage
+// The bytes that one log line puts on disk: the message with every line feed written as carriage
 // return and line feed, then a final carriage return and line feed.
-std::string ToLogRecord(const std::string& message);
+std::string ToLogLine(const std::string& message);
 
-// Appends |record| to the file at |path| as one write, serialized with other writers; it waits at
+// Appends |line| to the file at |path| as one write, serialized with other writers; it waits at
 // most 3 seconds for writers that hold the file's locks.
-void AppendToLogFile(const std::wstring& path, const std::string& record);
+void AppendToLogFile(const std::wstring& path, const std::string& line);
 
 }  // namespace launcher_proxy
 

@@ -1,4 +1,4 @@
-// Appends many records to a log file through the proxy's own log writer, so that tests can run
+// Appends many log lines to a log file through the proxy's own log writer, so that tests can run
 // several writers at once: log_appender.exe PATH WRITER_ID COUNT
 #include <windows.h>
 
@@ -13,9 +13,9 @@ int wmain(int argc, wchar_t** argv) {
   const int writer = _wtoi(argv[2]);
   const int count = _wtoi(argv[3]);
   for (int i = 0; i < count; ++i) {
-    const std::string message = "writer " + std::to_string(writer) + " record " +
+    const std::string message = "writer " + std::to_string(writer) + " line " +
                                 std::to_string(i) + " " + std::string(200, 'a' + writer % 26);
-    launcher_proxy::AppendToLogFile(path, launcher_proxy::ToLogRecord(message));
+    launcher_proxy::AppendToLogFile(path, launcher_proxy::ToLogLine(message));
   }
   return 0;
 }

@@ -113,7 +113,7 @@ TEST_F(DeepLinkLogTest, ConcurrentWritersKeepEveryRecordWhole) {
   std::vector<std::string> expected;
   for (int i = 0; i < kWriters; ++i) {
     for (int r = 0; r < kRecordsEach; ++r) {
-      expected.push_back("writer " + std::to_string(i) + " record " + std::to_string(r) + " " +
+      expected.push_back("writer " + std::to_string(i) + " line " + std::to_string(r) + " " +
                          std::string(200, static_cast<char>('a' + i)));
     }
   }
