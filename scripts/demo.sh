@@ -24,9 +24,9 @@ echo '   and the shell runs it for tarnvale: links. HKLM\SOFTWARE\Classes\tarnva
 install_dir="$WINEPREFIX/drive_c/Tarnvale Demo"
 mkdir -p "$install_dir"
 cp "$bin/recording_launcher.exe" "$install_dir/TarnvaleLauncher.exe"
-# The installation is 32-bit: its launcher is the 32-bit demo launcher, and its record is written
-# as its installer writes it, by a 32-bit program naming no registry view (WoW64 puts it in the
-# 32-bit view, where the proxy reads it).
+# The installation is 32-bit: its launcher is the 32-bit demo launcher, and its installation
+# record is written as its installer writes it, by a 32-bit program naming no registry view
+# (WoW64 puts it in the 32-bit view, where the proxy reads it).
 reg32='C:\windows\syswow64\reg.exe'
 "$wine" "$reg32" add 'HKLM\SOFTWARE\Tarnvale' /v InstallFolder /t REG_SZ /d 'C:\Tarnvale Demo\' \
   /f </dev/null >/dev/null 2>&1
@@ -36,11 +36,11 @@ log_dir="$("$wine" winepath -u "$local_appdata" </dev/null 2>/dev/null)/tarnvale
 mkdir -p "$log_dir"
 rm -f "$log_dir/deep_link.log"
 echo '   HKLM\SOFTWARE\Tarnvale (32-bit view)  InstallFolder = "C:\Tarnvale Demo\"'
-echo '   C:\Tarnvale Demo\TarnvaleLauncher.exe  (32-bit) records what it receives'
+echo '   C:\Tarnvale Demo\TarnvaleLauncher.exe  (32-bit) reports what it receives'
 
 # The demo launcher writes its report here: UTF-16 "key=value" fields, each ended by a NUL.
-record="$install_dir/received.bin"
-rm -f "$record"
+report="$install_dir/received.bin"
+rm -f "$report"
 export TARNVALE_TEST_LAUNCHER_REPORT='C:\Tarnvale Demo\received.bin'
 
 link='tarnvale://join?lobby=42&name=A%20B'
@@ -48,9 +48,9 @@ echo
 echo "== Opening $link through the shell (ShellExecuteExW, verb open), as a browser does"
 "$wine" "$bin/shell_open.exe" "$link" </dev/null | tr -d '\r' | sed 's/^/   /' || true
 echo "   (the handler is the proxy: 0 = launcher started)"
-for _ in $(seq 100); do [ -f "$record" ] && grep -q . "$record" && break; sleep 0.1; done
+for _ in $(seq 100); do [ -f "$report" ] && grep -q . "$report" && break; sleep 0.1; done
 echo "   the launcher received:"
-iconv -f UTF-16LE -t UTF-8 "$record" | tr '\0' '\n' | sed -n \
+iconv -f UTF-16LE -t UTF-8 "$report" | tr '\0' '\n' | sed -n \
   -e 's/^command_line=/     command line:      /p' \
   -e 's/^current_directory=/     current directory: /p' \
   -e 's/^image=/     started as:        /p' \
