@@ -34,7 +34,7 @@ std::wstring ImagePath(HANDLE process) {
 
 }  // namespace
 
-LinkOpening OpenLink(const std::wstring& link) {
+LinkOpening OpenLink(const std::wstring& link, DWORD wait_ms) {
   LinkOpening opening;
   opening.link = link;
   if (link.size() > kMaxLinkLength) {
@@ -59,7 +59,7 @@ LinkOpening OpenLink(const std::wstring& link) {
   if (!opening.has_process) return opening;
   opening.handler = ImagePath(process.Get());
   if (!opening.handler.empty()) opening.handler_identity = IdentifyProgram(opening.handler);
-  if (::WaitForSingleObject(process.Get(), kHandlerWaitMs) == WAIT_OBJECT_0) {
+  if (::WaitForSingleObject(process.Get(), wait_ms) == WAIT_OBJECT_0) {
     opening.exited = ::GetExitCodeProcess(process.Get(), &opening.exit_code) != FALSE;
   }
   return opening;

@@ -28,9 +28,10 @@ struct LinkOpening {
   DWORD exit_code = 0;     // All 32 bits.
 };
 
-// ShellExecuteExW with the verb "open", no window, no error dialog, then waits for the program
-// the shell started. Initialises COM on the calling thread, as the shell asks.
-LinkOpening OpenLink(const std::wstring& link);
+// ShellExecuteExW with the verb "open" and no error dialog, then waits up to |wait_ms| for the
+// program the shell started. Initialises COM on the calling thread, as the shell asks (a thread
+// that has it already keeps it).
+LinkOpening OpenLink(const std::wstring& link, DWORD wait_ms = kHandlerWaitMs);
 
 }  // namespace link_check
 
