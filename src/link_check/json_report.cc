@@ -70,8 +70,7 @@ void WriteLauncher(const LauncherFacts& l, JsonWriter& json) {
   json.Number("status", v.status);
   json.OptionalString("type", exists && v.status != ERROR_ACCESS_DENIED, RegistryTypeName(v.type));
   json.Number("byte_count", v.byte_count);
-  json.Bool("terminated", v.data.size() >= 2 && v.byte_count % 2 == 0 &&
-                              v.data[v.data.size() - 1] == 0 && v.data[v.data.size() - 2] == 0);
+  json.Bool("terminated", EndsWithTerminator(v));
   json.OptionalString("folder", exists, i.folder);
   json.Bool("trailing_backslash", !i.folder.empty() && i.folder.back() == L'\\');
   json.Bool("accepted", i.accepted_by_proxy);

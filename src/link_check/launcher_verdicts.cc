@@ -67,6 +67,17 @@ PlaceState RunningApplicationState(const RunningApplicationFacts& r) {
               r.candidate + L".");
 }
 
+// How the value is stored: " (REG_SZ, 36 bytes, with its terminator)".
+std::wstring StoredAs(const RegistryValue& value) {
+  if (value.status != ERROR_SUCCESS && value.status != ERROR_MORE_DATA) return std::wstring();
+  std::wstring stored = L" (" + RegistryTypeName(value.type) + L", " +
+                        std::to_wstring(value.byte_count) + L" bytes";
+  if (!value.data.empty()) {
+    stored += EndsWithTerminator(value) ? L", with its terminator" : L", without its terminator";
+  }
+  return stored + L")";
+}
+
 PlaceState InstallRecordState(const InstallRecordFacts& i) {
   const std::wstring fix_value =
       L"Reinstall Tarnvale, or set InstallFolder in the 32-bit view to the installation folder "
@@ -84,13 +95,13 @@ PlaceState InstallRecordState(const InstallRecordFacts& i) {
   }
   if (!i.accepted_by_proxy) {
     std::wstring text = L"The installation record is refused: " +
-                        DescribeStringValueFault(fault, i.value) + L".";
+                        DescribeStringValueFault(fault, i.value) + StoredAs(i.value) + L".";
     if (!i.folder.empty()) text += L" It reads " + i.folder + L".";
     return Refused(text + only_64, fix_value);
   }
   const std::wstring& folder = i.folder;
   if (!folder.empty() && folder.back() != L'\\' && !i.candidate_accepted) {
-    std::wstring text = L"The installation record holds " + folder +
+    std::wstring text = L"The installation record holds " + folder + StoredAs(i.value) +
                         L", without the trailing backslash, so the proxy looks for " +
                         i.candidate + L".";
     if (i.launcher_with_backslash) text += L" With the backslash it would find the launcher.";
@@ -100,12 +111,14 @@ PlaceState InstallRecordState(const InstallRecordFacts& i) {
     const std::wstring why =
         i.candidate_exists ? L" exists but is not a full path, and the proxy takes only full paths"
                            : L" does not exist";
-    return Refused(L"The installation record names " + folder + L", but " + i.candidate + why +
+    return Refused(L"The installation record names " + folder + StoredAs(i.value) + L", but " +
+                       i.candidate + why +
                        L".",
                    L"Reinstall Tarnvale into that folder, or correct InstallFolder to the folder "
                    L"that holds " + std::wstring(kLauncherFileName) + L".");
   }
-  return Used(L"The installation record names " + folder + L"; the launcher is there.");
+  return Used(L"The installation record names " + folder + StoredAs(i.value) +
+              L"; the launcher is there: " + i.candidate + L".");
 }
 
 PlaceState ProgramFilesState(const ProgramFilesFacts& p) {

@@ -45,8 +45,7 @@ StringValueFault FindStringValueFault(const RegistryValue& value, DWORD max_byte
   if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) return StringValueFault::kWrongType;
   if (value.byte_count % sizeof(wchar_t) != 0) return StringValueFault::kOddByteCount;
   if (value.byte_count == 0) return StringValueFault::kEmpty;
-  const size_t last = value.byte_count - sizeof(wchar_t);
-  if (value.data.size() < value.byte_count || value.data[last] != 0 || value.data[last + 1] != 0) {
+  if (value.data.size() != value.byte_count || !EndsWithTerminator(value)) {
     return StringValueFault::kUnterminated;
   }
   return StringValueFault::kNone;
@@ -73,6 +72,11 @@ std::wstring DescribeStringValueFault(StringValueFault fault, const RegistryValu
       return L"it is stored without its terminating 0";
   }
   return std::wstring();
+}
+
+bool EndsWithTerminator(const RegistryValue& value) {
+  const size_t size = value.data.size();
+  return size >= 2 && size % 2 == 0 && value.data[size - 1] == 0 && value.data[size - 2] == 0;
 }
 
 std::wstring StoredText(const RegistryValue& value) {

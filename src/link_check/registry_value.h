@@ -48,6 +48,9 @@ StringValueFault FindStringValueFault(const RegistryValue& value, DWORD max_byte
 // |fault| in words, with the facts: "it is REG_BINARY, not REG_SZ or REG_EXPAND_SZ".
 std::wstring DescribeStringValueFault(StringValueFault fault, const RegistryValue& value);
 
+// Whether the data read ends in a 0 unit (false when it was not read).
+bool EndsWithTerminator(const RegistryValue& value);
+
 // The stored text up to its first terminator (all of it when there is none).
 std::wstring StoredText(const RegistryValue& value);
 

@@ -273,6 +273,13 @@ TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) 
   EXPECT_EQ(VerdictOf(used, "launcher.program_files"), "ok");
   EXPECT_EQ(VerdictOf(used, "launcher.result"), "ok");
 
+  // A record that cannot be read is a problem with the facts, as a malformed one is.
+  LauncherFacts unreadable = nothing;
+  unreadable.record.value.status = ERROR_ACCESS_DENIED;
+  const Findings denied = LauncherVerdicts(unreadable);
+  EXPECT_EQ(VerdictOf(denied, "launcher.install_record"), "problem");
+  EXPECT_NE(denied[1].text.find(L"cannot be read (error 5)"), std::wstring::npos);
+
   // An untrusted Tarnvale.exe is skipped, and said why.
   LauncherFacts untrusted = fallback;
   untrusted.running.process_id = 42;
