@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// The tarnvale: scheme as the tests register it (testing/scheme_names.h), written only where
+// The tarnvale: scheme as the tests register it (test_support/scheme_names.h), written only where
 // test_support/machine_state.h allows it, in the 64-bit registry view.
 namespace test_support {
 
