@@ -400,7 +400,11 @@ TEST_F(LinkCheckTest, PerUserRegistrationIsReportedAsWindowsMergesIt) {
   }
 }
 
-TEST(LinkCheckCommandLineTest, BadCommandLinesExitWithUsage) {
+TEST(LinkCheckCommandLineTest, HelpAndBadCommandLinesPrintTheUsage) {
+  const CapturedRun help = RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --help");
+  EXPECT_EQ(help.exit_code, kNothingWrong);
+  EXPECT_NE(help.out.find("Usage: TarnvaleLinkCheck"), std::string::npos) << help.out;
+
   const wchar_t* kCommandLines[] = {
       L" --bogus",
       L" --open",
