@@ -117,6 +117,8 @@ const std::vector<GuardedState>& StateTheInstallationTestsChange() {
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kMachineSchemeKey,
                                   KEY_WOW64_64KEY),
         GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", kUserSchemeKey, KEY_WOW64_64KEY),
+        GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", kUserSchemeAssociationKey,
+                                  KEY_WOW64_64KEY),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kPackageKey, KEY_WOW64_64KEY),
         GuardedState::Folder(L"the Program Files folder", ProgramFilesInstallFolder()),
         GuardedState::Folder(L"the user's folder", log_folder.substr(0, log_folder.size() - 4)),

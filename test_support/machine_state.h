@@ -33,7 +33,8 @@ struct GuardedState {
 };
 
 // Everything the installation tests may create: HKLM\SOFTWARE\Tarnvale in both views, the
-// tarnvale: scheme (per machine in both views, per user) and the package's own key,
+// tarnvale: scheme (per machine in both views, per user), the user's choice of handler for it,
+// the package's own key,
 // %ProgramFiles(x86)%\tarnvale\, %LOCALAPPDATA%\tarnvale\ and the tests' scratch folder.
 const std::vector<GuardedState>& StateTheInstallationTestsChange();
 

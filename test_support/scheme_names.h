@@ -10,6 +10,11 @@ namespace test_support {
 inline constexpr wchar_t kMachineSchemeKey[] = L"SOFTWARE\\Classes\\tarnvale";
 inline constexpr wchar_t kUserSchemeKey[] = L"Software\\Classes\\tarnvale";
 
+// Under HKEY_CURRENT_USER: the user's choice of handler for the scheme (its UserChoice subkey),
+// which the link check reads and its tests write.
+inline constexpr wchar_t kUserSchemeAssociationKey[] =
+    L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\tarnvale";
+
 // Under HKEY_LOCAL_MACHINE, 64-bit view: the package's own key, which remembers INSTALLDIR.
 inline constexpr wchar_t kPackageKey[] = L"SOFTWARE\\Tarnvale Launcher Proxy";
 

@@ -1,28 +1,17 @@
 #include "test_support/shell_open.h"
 
-#include <shellapi.h>
+#include "link_check/link_opening.h"
 
 namespace test_support {
 
 ShellOpenResult OpenThroughShell(const std::wstring& link, DWORD timeout_ms) {
+  // The link check's own opening, so that tests, demo and support open links alike.
+  const link_check::LinkOpening opening = link_check::OpenLink(link, timeout_ms);
   ShellOpenResult result;
-  SHELLEXECUTEINFOW info = {};
-  info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  info.lpVerb = L"open";
-  info.lpFile = link.c_str();
-  info.nShow = SW_HIDE;
-  if (!::ShellExecuteExW(&info)) {
-    result.error = ::GetLastError();
-    return result;
-  }
-  result.opened = true;
-  // No process handle when the shell handed the link to a program already running.
-  if (!info.hProcess) return result;
-  if (::WaitForSingleObject(info.hProcess, timeout_ms) == WAIT_OBJECT_0) {
-    result.exited = ::GetExitCodeProcess(info.hProcess, &result.exit_code) != FALSE;
-  }
-  ::CloseHandle(info.hProcess);
+  result.opened = opening.opened;
+  result.error = opening.error;
+  result.exited = opening.exited;
+  result.exit_code = opening.exit_code;
   return result;
 }
 

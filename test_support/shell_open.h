@@ -14,9 +14,10 @@ struct ShellOpenResult {
   DWORD exit_code = 0;      // its full 32-bit exit code
 };
 
-// Opens |link| as a browser hands it to the system: ShellExecuteExW, verb "open", no window and
-// no error dialog, then waits for the program the shell started (the scheme's handler).
-// COM must be initialised on the calling thread (apartment-threaded), as the shell asks.
+// Opens |link| as a browser hands it to the system: ShellExecuteExW, verb "open", no error
+// dialog, then waits for the program the shell started (the scheme's handler), through the link
+// check's OpenLink (link_check/link_opening.h). A link longer than the shell takes on Windows
+// is not opened.
 ShellOpenResult OpenThroughShell(const std::wstring& link, DWORD timeout_ms = 60000);
 
 }  // namespace test_support

@@ -19,7 +19,10 @@ case "$action" in
         "$wine" reg delete "$key" /reg:$view /f </dev/null >/dev/null 2>&1 || true
       done
     done
-    "$wine" reg delete 'HKCU\Software\Classes\tarnvale' /f </dev/null >/dev/null 2>&1 || true
+    for key in 'HKCU\Software\Classes\tarnvale' \
+               'HKCU\Software\Microsoft\Windows\Shell\Associations\UrlAssociations\tarnvale'; do
+      "$wine" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true
+    done
     "$wine" cmd /c rd /s /q 'C:\Program Files (x86)\tarnvale' '%LOCALAPPDATA%\tarnvale' \
       '%TEMP%\tarnvale tests' </dev/null >/dev/null 2>&1 || true
     ;;

@@ -5,15 +5,6 @@
 #include "launcher_proxy/launcher_candidate.h"
 
 namespace launcher_proxy {
-namespace {
-
-// The installation is 32-bit: its record lives in the 32-bit view on 64-bit Windows.
-const REGSAM kInstallKeyAccess = KEY_READ | KEY_WOW64_32KEY;
-// Terminator included.
-const DWORD kInstallFolderMaxChars = 260;
-
-}  // namespace
-
 bool ReadInstallFolder(HKEY key, std::wstring& folder) {
   wchar_t buffer[kInstallFolderMaxChars] = {};
   DWORD type = 0;

@@ -7,6 +7,11 @@
 
 namespace launcher_proxy {
 
+// The installation is 32-bit: its record lives in the 32-bit view on 64-bit Windows.
+inline constexpr REGSAM kInstallKeyAccess = KEY_READ | KEY_WOW64_32KEY;
+// The longest folder value read, terminator included.
+inline constexpr DWORD kInstallFolderMaxChars = 260;
+
 // The launcher in the folder recorded by the installation: HKLM\SOFTWARE\Tarnvale, value
 // InstallFolder, read in the 32-bit registry view (installation_names.h). The folder is used as
 // stored and must end with its backslash.

@@ -1,6 +1,5 @@
 #include "launcher_proxy/running_process_lookup.h"
 
-#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <memory>
@@ -9,47 +8,10 @@
 #include "base/win/scoped_handle.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/launcher_candidate.h"
+#include "launcher_proxy/process_image.h"
 #include "launcher_proxy/process_trust.h"
 
 namespace launcher_proxy {
-namespace {
-
-const DWORD kImagePathChars = 260;
-
-// The full path of |process|'s executable, or the empty text when it cannot be read. A path that
-// does not fit kImagePathChars would come back cut short, naming some ancestor folder, so it
-// counts as unreadable; one spare unit in the buffer tells the two apart.
-std::wstring ReadImagePath(HANDLE process) {
-  wchar_t image[kImagePathChars + 1] = {};
-  const DWORD length = ::GetModuleFileNameExW(process, nullptr, image, kImagePathChars + 1);
-  if (length == 0 || length >= kImagePathChars) return std::wstring();
-  return std::wstring(image, length);
-}
-
-// The process opened for the image path and token reads. The rights documented for every version
-// come first; a process at a higher integrity level, such as an elevated Tarnvale.exe, refuses
-// memory reads, and for it Windows 10 and later need only limited query rights.
-base::win::ScopedHandle OpenForPathRead(DWORD process_id) {
-  const DWORD kAccessToTry[] = {PROCESS_QUERY_INFORMATION | PROCESS_VM_READ,
-                                PROCESS_QUERY_LIMITED_INFORMATION};
-  for (DWORD access : kAccessToTry) {
-    base::win::ScopedHandle process(::OpenProcess(access, FALSE, process_id));
-    if (process.IsValid()) return process;
-  }
-  return base::win::ScopedHandle();
-}
-
-// A process below the proxy's integrity level or in an AppContainer could have named itself
-// after the main application to have its own launcher started. A token that cannot be read,
-// the proxy's or the other's, gives no grounds for trust either.
-bool IsTrustedProcess(HANDLE process) {
-  ProcessTrust own;
-  ProcessTrust other;
-  return ReadProcessTrust(::GetCurrentProcess(), own) && ReadProcessTrust(process, other) &&
-         MayFollowProcess(other, own);
-}
-
-}  // namespace
 
 bool NamesMainApplication(const base::File& image) {
   return ToLowerCopy(image.name() + image.extension()) == ToLowerCopy(kMainProcessName);

@@ -1,0 +1,137 @@
+#include "link_check/report.h"
+
+#include "link_check/json_writer.h"
+#include "link_check/version.h"
+
+namespace link_check {
+namespace {
+
+std::wstring Wide(const char* text) {
+  return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+void WriteFindings(const Findings& findings, JsonWriter& json) {
+  json.BeginArray("findings");
+  for (const Finding& finding : findings) {
+    json.BeginObject();
+    json.String("check", Wide(finding.check.c_str()));
+    json.String("verdict", Wide(VerdictName(finding.verdict)));
+    json.String("text", finding.text);
+    json.OptionalString("action", !finding.action.empty(), finding.action);
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void WriteScheme(const SchemeFacts& s, JsonWriter& json) {
+  const ClassKeyFacts* merged = MergedClassKey(s.user, s.machine);
+  const bool has_command = merged && !s.command_text.empty();
+  json.BeginObject("scheme");
+  json.OptionalString("source", merged != nullptr, merged ? merged->name : L"");
+  json.Bool("per_user", s.user.exists);
+  json.Bool("per_machine", s.machine.exists);
+  json.Bool("url_protocol", merged && merged->url_protocol.status == ERROR_SUCCESS);
+  json.OptionalString("command", has_command, s.command_text);
+  json.OptionalString("program", has_command, s.command.program);
+  json.Bool("program_exists", s.program.exists);
+  json.Bool("program_is_proxy", IsProxy(s.program));
+  json.OptionalString("program_version", !s.program.file_version.empty(), s.program.file_version);
+  const wchar_t* link = L"absent";
+  if (s.command.link == RegisteredCommand::Link::kQuoted) link = L"quoted";
+  if (s.command.link == RegisteredCommand::Link::kUnquoted) link = L"unquoted";
+  json.OptionalString("link_argument", has_command, link);
+  const bool chosen = s.user_choice.status == ERROR_SUCCESS;
+  json.OptionalString("user_choice", chosen, StoredText(s.user_choice));
+  json.Bool("under_wine", s.under_wine);
+  json.EndObject();
+}
+
+void WriteLauncher(const LauncherFacts& l, JsonWriter& json) {
+  json.BeginObject("launcher");
+  json.String("place", Wide(LauncherPlaceName(l.place)));
+  const bool found = l.place != LauncherPlace::kNone;
+  json.OptionalString("launcher_path", found, l.launcher_path);
+  json.OptionalString("working_directory", found, l.working_directory);
+
+  const RunningApplicationFacts& r = l.running;
+  json.BeginObject("running_application");
+  json.Number("process_id", r.process_id);
+  json.OptionalString("image_path", !r.image_path.empty(), r.image_path);
+  json.Bool("trusted", r.trusted);
+  json.OptionalString("candidate", !r.candidate.empty(), r.candidate);
+  json.Bool("candidate_accepted", r.candidate_accepted);
+  json.EndObject();
+
+  const InstallRecordFacts& i = l.record;
+  const RegistryValue& v = i.value;
+  const bool exists = v.status != ERROR_FILE_NOT_FOUND && v.status != ERROR_PATH_NOT_FOUND;
+  json.BeginObject("install_record");
+  json.Bool("exists", exists);
+  json.Number("status", v.status);
+  json.OptionalString("type", exists && v.status != ERROR_ACCESS_DENIED, RegistryTypeName(v.type));
+  json.Number("byte_count", v.byte_count);
+  json.Bool("terminated", EndsWithTerminator(v));
+  json.OptionalString("folder", exists, i.folder);
+  json.Bool("trailing_backslash", !i.folder.empty() && i.folder.back() == L'\\');
+  json.Bool("accepted", i.accepted_by_proxy);
+  json.OptionalString("candidate", exists, i.candidate);
+  json.Bool("candidate_accepted", i.candidate_accepted);
+  json.Bool("in_64_bit_view", i.in_64_bit_view);
+  json.EndObject();
+
+  const ProgramFilesFacts& p = l.program_files;
+  json.BeginObject("program_files");
+  json.OptionalString("candidate", p.folder_known, p.candidate);
+  json.Bool("candidate_accepted", p.candidate_accepted);
+  json.EndObject();
+  json.EndObject();
+}
+
+void WriteLog(const LogFacts& log, JsonWriter& json) {
+  json.BeginObject("log");
+  json.OptionalString("folder", !log.folder.empty(), log.folder);
+  json.Bool("folder_exists", log.folder_exists);
+  json.OptionalString("file", !log.file.empty(), log.file);
+  json.Bool("file_exists", log.file_exists);
+  json.BeginArray("last_lines");
+  for (const std::wstring& line : log.last_lines) json.String(nullptr, line);
+  json.EndArray();
+  json.EndObject();
+}
+
+void WriteOpening(const LinkOpening& o, JsonWriter& json) {
+  json.BeginObject("open");
+  json.String("link", o.link);
+  json.Bool("too_long", o.too_long);
+  json.Bool("opened", o.opened);
+  json.Number("error", o.error);
+  json.OptionalString("handler", !o.handler.empty(), o.handler);
+  json.Bool("handler_is_proxy", IsProxy(o.handler_identity));
+  json.Bool("exited", o.exited);
+  // Signed, as the proxy returns it: -1 rather than 4294967295.
+  json.Number("exit_code", static_cast<int>(o.exit_code));
+  json.EndObject();
+}
+
+}  // namespace
+
+std::string JsonReport(const Report& report) {
+  JsonWriter json;
+  json.BeginObject();
+  json.String("program", L"TarnvaleLinkCheck");
+  json.String("version", kLinkCheckVersion);
+  size_t problems = 0;
+  for (const Finding& finding : report.findings) {
+    if (finding.verdict == Verdict::kProblem) ++problems;
+  }
+  json.Number("problems", static_cast<long long>(problems));
+  WriteFindings(report.findings, json);
+  WriteScheme(report.scheme, json);
+  WriteLauncher(report.launcher, json);
+  WriteLog(report.log, json);
+  if (report.link_opened) WriteOpening(report.opening, json);
+  json.EndObject();
+  return json.text();
+}
+
+}  // namespace link_check

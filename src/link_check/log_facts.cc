@@ -1,0 +1,87 @@
+#include "link_check/log_facts.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "base/win/scoped_handle.h"
+#include "launcher_proxy/installation_names.h"
+#include "launcher_proxy/shell_folder.h"
+
+namespace link_check {
+namespace {
+
+std::wstring Utf8ToWide(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int length = static_cast<int>(text.size());
+  const int count = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  if (count <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(count), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, &wide[0], count);
+  return wide;
+}
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+std::vector<std::wstring> LastLines(const std::string& tail, bool starts_at_beginning,
+                                    size_t count) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  if (!starts_at_beginning) {
+    const size_t first_end = tail.find('\n');
+    start = first_end == std::string::npos ? tail.size() : first_end + 1;
+  }
+  while (start < tail.size()) {
+    size_t end = tail.find('\n', start);
+    const bool complete = end != std::string::npos;
+    if (!complete) end = tail.size();
+    std::string line = tail.substr(start, end - start);
+    if (complete && !line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  std::vector<std::wstring> last;
+  for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
+    last.push_back(Utf8ToWide(lines[i]));
+  }
+  return last;
+}
+
+LogFacts ReadLogFacts() {
+  LogFacts facts;
+  wchar_t local_app_data[MAX_PATH] = {};
+  if (!launcher_proxy::GetShellFolderPath(CSIDL_LOCAL_APPDATA, local_app_data)) return facts;
+  facts.file = std::wstring(local_app_data) + launcher_proxy::kLogFileUnderLocalAppData;
+  facts.folder = facts.file.substr(0, facts.file.find_last_of(L'\\') + 1);
+  facts.folder_exists = IsFolder(facts.folder);
+  if (!facts.folder_exists) return facts;
+
+  const base::win::ScopedHandle file(::CreateFileW(
+      facts.file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return facts;
+  facts.file_exists = true;
+  LARGE_INTEGER size = {};
+  if (!::GetFileSizeEx(file.Get(), &size)) return facts;
+  facts.file_size = static_cast<unsigned long long>(size.QuadPart);
+  const unsigned long long offset =
+      facts.file_size > kLogTailBytes ? facts.file_size - kLogTailBytes : 0;
+  OVERLAPPED at = {};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  std::string tail(static_cast<size_t>(facts.file_size - offset), '\0');
+  DWORD read = 0;
+  if (tail.empty() ||
+      !::ReadFile(file.Get(), &tail[0], static_cast<DWORD>(tail.size()), &read, &at)) {
+    return facts;
+  }
+  tail.resize(read);
+  facts.last_lines = LastLines(tail, offset == 0, kLogLinesShown);
+  return facts;
+}
+
+}  // namespace link_check

@@ -1,0 +1,44 @@
+#include "link_check/registered_command.h"
+
+namespace link_check {
+namespace {
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
+// Whether |rest| holds the link's placeholder, and in quotes.
+RegisteredCommand::Link FindLink(const std::wstring& rest) {
+  RegisteredCommand::Link found = RegisteredCommand::Link::kAbsent;
+  for (size_t at = rest.find(L'%'); at != std::wstring::npos; at = rest.find(L'%', at + 1)) {
+    if (at + 1 >= rest.size()) break;
+    const wchar_t kind = rest[at + 1];
+    if (kind != L'1' && kind != L'l' && kind != L'L') continue;
+    const bool quoted = at > 0 && rest[at - 1] == L'"' && at + 2 < rest.size() &&
+                        rest[at + 2] == L'"';
+    if (quoted) return RegisteredCommand::Link::kQuoted;
+    found = RegisteredCommand::Link::kUnquoted;
+  }
+  return found;
+}
+
+}  // namespace
+
+RegisteredCommand ParseRegisteredCommand(const std::wstring& command) {
+  RegisteredCommand parsed;
+  size_t start = 0;
+  while (start < command.size() && IsBlank(command[start])) ++start;
+  size_t end = start;
+  if (start < command.size() && command[start] == L'"') {
+    parsed.program_quoted = true;
+    end = command.find(L'"', start + 1);
+    if (end == std::wstring::npos) end = command.size();
+    parsed.program = command.substr(start + 1, end - start - 1);
+    if (end < command.size()) ++end;
+  } else {
+    while (end < command.size() && !IsBlank(command[end])) ++end;
+    parsed.program = command.substr(start, end - start);
+  }
+  parsed.link = FindLink(command.substr(end));
+  return parsed;
+}
+
+}  // namespace link_check

@@ -1,0 +1,24 @@
+#ifndef LINK_CHECK_REGISTERED_COMMAND_H_
+#define LINK_CHECK_REGISTERED_COMMAND_H_
+
+#include <string>
+
+namespace link_check {
+
+// The parts of a shell\open\command text that decide what a link starts.
+struct RegisteredCommand {
+  std::wstring program;         // The program it names, as written (quotes removed).
+  bool program_quoted = false;  // In double quotes.
+  // Where the link goes: "%1" (or "%L") in quotes keeps a link with blanks one argument.
+  enum class Link { kQuoted, kUnquoted, kAbsent };
+  Link link = Link::kAbsent;
+};
+
+// Splits |command| as CreateProcess takes its application from a command line: a leading quoted
+// part up to the next quote, else everything up to the first blank or tab. (An unquoted path
+// with blanks is what CreateProcess would then guess at; the check reports it as such.)
+RegisteredCommand ParseRegisteredCommand(const std::wstring& command);
+
+}  // namespace link_check
+
+#endif  // LINK_CHECK_REGISTERED_COMMAND_H_

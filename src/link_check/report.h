@@ -1,0 +1,38 @@
+#ifndef LINK_CHECK_REPORT_H_
+#define LINK_CHECK_REPORT_H_
+
+#include <string>
+
+#include "link_check/command_line.h"
+#include "link_check/finding.h"
+#include "link_check/launcher_facts.h"
+#include "link_check/link_opening.h"
+#include "link_check/log_facts.h"
+#include "link_check/scheme_facts.h"
+
+namespace link_check {
+
+// Everything one run found, in the order it is reported.
+struct Report {
+  SchemeFacts scheme;
+  LauncherFacts launcher;
+  LogFacts log;
+  bool link_opened = false;  // --open was given.
+  LinkOpening opening;
+  Findings findings;
+};
+
+// Reads the facts, opens the link when asked (after everything else is read, so that the
+// report shows the machine as the link found it) and adds the verdicts.
+Report MakeReport(const Options& options);
+
+// For people: one verdict line each, what to do below a problem, a closing count.
+std::wstring TextReport(const Report& report);
+
+// For scripts: the same findings and the facts behind them (docs/link_check.md lists the
+// fields).
+std::string JsonReport(const Report& report);
+
+}  // namespace link_check
+
+#endif  // LINK_CHECK_REPORT_H_

@@ -1,0 +1,118 @@
+#include "test_support/machine_snapshot.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/win/scoped_handle.h"
+#include "launcher_proxy/utf8.h"
+#include "test_support/test_files.h"
+
+namespace test_support {
+namespace {
+
+using launcher_proxy::WideToUtf8;
+
+std::string HexBytes(const BYTE* data, size_t size) {
+  std::string hex;
+  char byte[3] = {};
+  for (size_t i = 0; i < size; ++i) {
+    std::snprintf(byte, sizeof(byte), "%02x", data[i]);
+    hex += byte;
+  }
+  return hex;
+}
+
+void SnapshotKey(HKEY root, const std::wstring& path, REGSAM view, std::string& out) {
+  base::win::ScopedRegistryKey key;
+  if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Receive()) != ERROR_SUCCESS) {
+    out += "key " + WideToUtf8(path) + " absent\n";
+    return;
+  }
+  out += "key " + WideToUtf8(path) + "\n";
+  std::vector<std::string> values;
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[16384] = {};
+    DWORD name_length = 16384;
+    DWORD type = 0;
+    DWORD size = 0;
+    if (::RegEnumValueW(key.Get(), i, name, &name_length, nullptr, &type, nullptr, &size) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    std::vector<BYTE> data(size + 2);
+    DWORD read = size;
+    ::RegQueryValueExW(key.Get(), name, nullptr, &type, data.data(), &read);
+    values.push_back("  value " + WideToUtf8(name) + " type " + std::to_string(type) + " " +
+                     HexBytes(data.data(), read) + "\n");
+  }
+  std::sort(values.begin(), values.end());
+  for (const std::string& value : values) out += value;
+  std::vector<std::wstring> subkeys;
+  for (DWORD i = 0;; ++i) {
+    wchar_t name[256] = {};
+    DWORD name_length = 256;
+    if (::RegEnumKeyExW(key.Get(), i, name, &name_length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    subkeys.push_back(name);
+  }
+  std::sort(subkeys.begin(), subkeys.end());
+  for (const std::wstring& subkey : subkeys) SnapshotKey(root, path + L"\\" + subkey, view, out);
+}
+
+void SnapshotFolder(const std::wstring& folder, std::string& out) {
+  WIN32_FIND_DATAW entry;
+  const HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) {
+    out += "folder " + WideToUtf8(folder) + " absent\n";
+    return;
+  }
+  out += "folder " + WideToUtf8(folder) + "\n";
+  std::vector<WIN32_FIND_DATAW> entries;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") entries.push_back(entry);
+  } while (::FindNextFileW(find, &entry));
+  ::FindClose(find);
+  std::sort(entries.begin(), entries.end(), [](const WIN32_FIND_DATAW& a,
+                                               const WIN32_FIND_DATAW& b) {
+    return std::wstring(a.cFileName) < std::wstring(b.cFileName);
+  });
+  for (const WIN32_FIND_DATAW& e : entries) {
+    const std::wstring path = folder + e.cFileName;
+    if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      SnapshotFolder(path + L"\\", out);
+      continue;
+    }
+    const unsigned long long size =
+        (static_cast<unsigned long long>(e.nFileSizeHigh) << 32) | e.nFileSizeLow;
+    out += "  file " + WideToUtf8(e.cFileName) + " size " + std::to_string(size) + " written " +
+           std::to_string(e.ftLastWriteTime.dwHighDateTime) + ":" +
+           std::to_string(e.ftLastWriteTime.dwLowDateTime);
+    if (size <= 1024 * 1024) {
+      const std::string bytes = ReadFileBytes(path);
+      out += " " + HexBytes(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+    }
+    out += "\n";
+  }
+}
+
+}  // namespace
+
+std::string TakeSnapshot(const std::vector<GuardedState>& items) {
+  std::string out;
+  for (const GuardedState& item : items) {
+    out += "# " + WideToUtf8(item.label) + "\n";
+    if (item.kind == GuardedState::Kind::kRegistryKey) {
+      SnapshotKey(item.root, item.subkey, item.view, out);
+    } else {
+      SnapshotFolder(item.folder, out);
+    }
+  }
+  return out;
+}
+
+}  // namespace test_support

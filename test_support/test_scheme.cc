@@ -1,0 +1,52 @@
+#include "test_support/test_scheme.h"
+
+#include "base/win/scoped_handle.h"
+#include "gtest/gtest.h"
+#include "test_support/machine_state.h"
+#include "test_support/installation_record.h"
+#include "test_support/scheme_names.h"
+
+namespace test_support {
+namespace {
+
+// Stores exactly |data|: it is followed by a unit that is not 0, so that RegSetValueExW adds
+// no terminator of its own (test_installation_record.h).
+void WriteValue(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type,
+                const std::vector<BYTE>& data) {
+  base::win::ScopedRegistryKey key;
+  ASSERT_EQ(::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
+                              nullptr, key.Receive(), nullptr),
+            ERROR_SUCCESS);
+  std::vector<BYTE> followed = data;
+  followed.insert(followed.end(), {0xFF, 0xFF});
+  ASSERT_EQ(::RegSetValueExW(key.Get(), name, 0, type, followed.data(),
+                             static_cast<DWORD>(data.size())),
+            ERROR_SUCCESS);
+}
+
+}  // namespace
+
+std::wstring SchemeCommandFor(const std::wstring& program) {
+  return L"\"" + program + L"\" \"%1\"";
+}
+
+void RegisterScheme(HKEY root, DWORD command_type, const std::vector<BYTE>& command_bytes,
+                    bool url_protocol) {
+  if (!MayChangeMachine()) return;
+  const std::wstring key = root == HKEY_LOCAL_MACHINE ? kMachineSchemeKey : kUserSchemeKey;
+  WriteValue(root, key, nullptr, REG_SZ, Utf16Bytes(std::wstring(L"URL:Tarnvale Protocol") + L'\0'));
+  if (url_protocol) WriteValue(root, key, L"URL Protocol", REG_SZ, Utf16Bytes(std::wstring(1, L'\0')));
+  WriteValue(root, key + L"\\shell\\open\\command", nullptr, command_type, command_bytes);
+}
+
+void RegisterSchemeFor(HKEY root, const std::wstring& program) {
+  RegisterScheme(root, REG_SZ, Utf16Bytes(SchemeCommandFor(program) + L'\0'));
+}
+
+void SetUserChoice(const std::wstring& prog_id) {
+  if (!MayChangeMachine()) return;
+  WriteValue(HKEY_CURRENT_USER, std::wstring(kUserSchemeAssociationKey) + L"\\UserChoice",
+             L"ProgId", REG_SZ, Utf16Bytes(prog_id + L'\0'));
+}
+
+}  // namespace test_support

@@ -1,0 +1,29 @@
+#ifndef TEST_SUPPORT_TEST_SCHEME_H_
+#define TEST_SUPPORT_TEST_SCHEME_H_
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// The tarnvale: scheme as the tests register it (test_support/scheme_names.h), written only where
+// test_support/machine_state.h allows it, in the 64-bit registry view.
+namespace test_support {
+
+// The command an installer writes: "<program>" "%1".
+std::wstring SchemeCommandFor(const std::wstring& program);
+
+// Under HKLM\SOFTWARE\Classes\tarnvale (|root| HKEY_LOCAL_MACHINE) or
+// HKCU\Software\Classes\tarnvale: the description, "URL Protocol" when |url_protocol|, and
+// shell\open\command's default value stored with exactly |command_type| and |command_bytes|.
+void RegisterScheme(HKEY root, DWORD command_type, const std::vector<BYTE>& command_bytes,
+                    bool url_protocol = true);
+// The same with the installer's command for |program|, as REG_SZ.
+void RegisterSchemeFor(HKEY root, const std::wstring& program);
+
+// The user's choice of handler for tarnvale: links: UserChoice, value ProgId.
+void SetUserChoice(const std::wstring& prog_id);
+
+}  // namespace test_support
+
+#endif  // TEST_SUPPORT_TEST_SCHEME_H_

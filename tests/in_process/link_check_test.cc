@@ -1,0 +1,379 @@
+// The link check's pure parts in-process: its command line, its escaping, the command text it
+// takes apart, the verdicts it draws from given facts, and its reading of a string value against
+// the proxy's own reader.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "base/win/scoped_handle.h"
+#include "gtest/gtest.h"
+#include "launcher_proxy/installation_names.h"
+#include "launcher_proxy/registry_lookup.h"
+#include "launcher_proxy/utf8.h"
+#include "link_check/command_line.h"
+#include "link_check/json_writer.h"
+#include "link_check/log_facts.h"
+#include "link_check/registered_command.h"
+#include "link_check/text_escape.h"
+#include "link_check/verdicts.h"
+#include "test_support/json_reader.h"
+
+namespace link_check {
+namespace {
+
+using launcher_proxy::WideToUtf8;
+
+std::string VerdictOf(const Findings& findings, const std::string& check) {
+  for (const Finding& finding : findings) {
+    if (finding.check == check) {
+      if (finding.verdict == Verdict::kProblem) {
+        EXPECT_FALSE(finding.action.empty()) << check;
+      }
+      return VerdictName(finding.verdict);
+    }
+  }
+  return "(no line)";
+}
+
+TEST(LinkCheckOptionsTest, ParsesWhatTheUsageSays) {
+  const std::wstring long_link = L"tarnvale://" + std::wstring(3000, L'a');
+  const struct {
+    std::vector<std::wstring> arguments;
+    bool valid;
+    bool json;
+    bool open;
+    std::wstring link;
+  } kCases[] = {
+      {{}, true, false, false, L""},
+      {{L"--json"}, true, true, false, L""},
+      {{L"--open", L"tarnvale://join?lobby=1"}, true, false, true, L"tarnvale://join?lobby=1"},
+      {{L"--open", L"TARNVALE:x", L"--json"}, true, true, true, L"TARNVALE:x"},
+      // Too long for the shell is a finding, not a command-line error.
+      {{L"--open", long_link}, true, false, true, long_link},
+      {{L"--open"}, false, false, false, L""},
+      {{L"--open", L"https://example.com/"}, false, false, false, L""},
+      {{L"--open", L"tarnvale"}, false, false, false, L""},
+      {{L"--open", L"C:\\Windows\\notepad.exe"}, false, false, false, L""},
+      {{L"--json", L"--json"}, false, false, false, L""},
+      {{L"--open", L"tarnvale:a", L"--open", L"tarnvale:b"}, false, false, false, L""},
+      {{L"--JSON"}, false, false, false, L""},
+      {{L"extra"}, false, false, false, L""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arguments.empty() ? std::string("(none)") : WideToUtf8(c.arguments[0]));
+    Options options;
+    std::wstring error;
+    ASSERT_EQ(ParseOptions(c.arguments, options, error), c.valid) << WideToUtf8(error);
+    if (!c.valid) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(options.json, c.json);
+    EXPECT_EQ(options.open, c.open);
+    EXPECT_EQ(options.link, c.link);
+  }
+  Options help;
+  std::wstring error;
+  ASSERT_TRUE(ParseOptions({L"--help"}, help, error));
+  EXPECT_TRUE(help.help);
+}
+
+TEST(LinkCheckEscapeTest, TextKeepsPathsAndEscapesWhatATerminalWouldAct) {
+  const struct {
+    std::wstring in;
+    std::wstring out;
+  } kCases[] = {
+      {L"C:\\Program Files (x86)\\tarnvale\\", L"C:\\Program Files (x86)\\tarnvale\\"},
+      {L"a\nb\rc\td", L"a\\nb\\rc\\td"},
+      {L"\x1b[2J\x07\x7f", L"\\x1b[2J\\x07\\x7f"},
+      {L"\x85\x9b", L"\\x85\\x9b"},
+      {L"\u00c4\u20ac\U0001F600", L"\u00c4\u20ac\U0001F600"},
+      {L"abc\u202etxt.exe", L"abc\\u{202e}txt.exe"},
+      {std::wstring(L"x") + wchar_t(0xD800) + L"y", L"x\\u{d800}y"},
+      {std::wstring(1, L'\0'), L"\\x00"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(EscapeForText(c.in), c.out) << WideToUtf8(c.out);
+}
+
+TEST(LinkCheckEscapeTest, JsonStringsReadBackAsTheyWere) {
+  const std::wstring kTexts[] = {
+      L"plain",
+      L"quote \" backslash \\ slash /",
+      L"\b\f\n\r\t\x01\x1f\x7f",
+      L"\u00c4\u20ac\U0001F600",
+      L"\u2028\u2029",
+      std::wstring(L"nul") + L'\0' + L"inside",
+  };
+  for (const std::wstring& text : kTexts) {
+    const std::string json = JsonString(text);
+    for (char c : json) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << json;
+    test_support::JsonValue value;
+    std::string error;
+    ASSERT_TRUE(test_support::ParseJson(json, value, error)) << error << ": " << json;
+    EXPECT_EQ(value.string, text) << json;
+  }
+  EXPECT_EQ(JsonString(L"\u2028"), "\"\\u2028\"");
+  // An unpaired surrogate has no UTF-8 form.
+  EXPECT_EQ(JsonString(std::wstring(1, wchar_t(0xDC00))), "\"\\ufffd\"");
+}
+
+TEST(LinkCheckEscapeTest, JsonWriterMakesOneDocument) {
+  JsonWriter json;
+  json.BeginObject();
+  json.String("name", L"a \"b\"");
+  json.Number("negative", -1);
+  json.Bool("yes", true);
+  json.OptionalString("none", false, L"");
+  json.BeginArray("empty");
+  json.EndArray();
+  json.BeginArray("list");
+  json.String(nullptr, L"x");
+  json.String(nullptr, L"y");
+  json.EndArray();
+  json.BeginObject("inner");
+  json.EndObject();
+  json.EndObject();
+  test_support::JsonValue value;
+  std::string error;
+  ASSERT_TRUE(test_support::ParseJson(json.text(), value, error)) << error << json.text();
+  EXPECT_EQ(value["name"].string, L"a \"b\"");
+  EXPECT_EQ(value["negative"].number, -1);
+  EXPECT_TRUE(value["yes"].boolean);
+  EXPECT_TRUE(value["none"].IsNull());
+  EXPECT_TRUE(value["empty"].array.empty());
+  EXPECT_EQ(value["list"].array.size(), 2u);
+  EXPECT_EQ(value["inner"].type, test_support::JsonValue::Type::kObject);
+}
+
+TEST(LinkCheckCommandTest, FindsTheProgramAndTheLink) {
+  using Link = RegisteredCommand::Link;
+  const struct {
+    std::wstring command;
+    std::wstring program;
+    bool quoted;
+    Link link;
+  } kCases[] = {
+      {L"\"C:\\Program Files\\p.exe\" \"%1\"", L"C:\\Program Files\\p.exe", true, Link::kQuoted},
+      {L"  \"C:\\p.exe\" \"%L\"", L"C:\\p.exe", true, Link::kQuoted},
+      {L"C:\\p.exe \"%1\"", L"C:\\p.exe", false, Link::kQuoted},
+      {L"C:\\Program Files\\p.exe \"%1\"", L"C:\\Program", false, Link::kQuoted},
+      {L"\"C:\\p.exe\" %1", L"C:\\p.exe", true, Link::kUnquoted},
+      {L"\"C:\\p.exe\" --url=\"%1\"", L"C:\\p.exe", true, Link::kQuoted},
+      {L"\"C:\\p.exe\"", L"C:\\p.exe", true, Link::kAbsent},
+      {L"\"C:\\p.exe\" \"%2\"", L"C:\\p.exe", true, Link::kAbsent},
+      {L"\"C:\\unterminated.exe %1", L"C:\\unterminated.exe %1", true, Link::kAbsent},
+      {L"", L"", false, Link::kAbsent},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(WideToUtf8(c.command));
+    const RegisteredCommand parsed = ParseRegisteredCommand(c.command);
+    EXPECT_EQ(parsed.program, c.program);
+    EXPECT_EQ(parsed.program_quoted, c.quoted);
+    EXPECT_EQ(parsed.link, c.link);
+  }
+}
+
+TEST(LinkCheckLogTest, LastLinesOfTheTail) {
+  EXPECT_EQ(LastLines("a\r\nb\r\nc\r\n", true, 2), (std::vector<std::wstring>{L"b", L"c"}));
+  EXPECT_EQ(LastLines("a\r\nb", true, 5), (std::vector<std::wstring>{L"a", L"b"}));
+  // A read that began inside a line drops that part line.
+  EXPECT_EQ(LastLines("rt of a\r\nwhole\r\n", false, 5), (std::vector<std::wstring>{L"whole"}));
+  // A carriage return inside a record stays: the proxy writes one as it is.
+  EXPECT_EQ(LastLines("x\ry\r\n", true, 5), (std::vector<std::wstring>{L"x\ry"}));
+  EXPECT_EQ(LastLines("\xc3\x84\r\n", true, 5), (std::vector<std::wstring>{L"\u00c4"}));
+  EXPECT_TRUE(LastLines("", true, 5).empty());
+}
+
+RegistryValue StringValue(const std::wstring& text, DWORD type = REG_SZ) {
+  RegistryValue value;
+  value.status = ERROR_SUCCESS;
+  value.type = type;
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
+  value.data.assign(bytes, bytes + text.size() * sizeof(wchar_t));
+  value.byte_count = static_cast<DWORD>(value.data.size());
+  return value;
+}
+
+SchemeFacts IntactScheme() {
+  SchemeFacts facts;
+  facts.machine.exists = true;
+  facts.machine.name = L"HKLM\\Software\\Classes\\tarnvale";
+  facts.machine.url_protocol = StringValue(std::wstring(1, L'\0'));
+  facts.command_text = L"\"C:\\p\\TarnvaleLauncherProxy.exe\" \"%1\"";
+  facts.machine.command = StringValue(facts.command_text + L'\0');
+  facts.command = ParseRegisteredCommand(facts.command_text);
+  facts.program.exists = true;
+  facts.program.product_name = kProxyProductName;
+  facts.machine_32 = facts.machine;
+  facts.user_choice.status = ERROR_FILE_NOT_FOUND;
+  return facts;
+}
+
+TEST(LinkCheckVerdictTest, SchemeVerdictsFollowWindowsMerge) {
+  const SchemeFacts intact = IntactScheme();
+  const Findings ok = SchemeVerdicts(intact);
+  for (const char* check : {"scheme.registration", "scheme.url_protocol", "scheme.command",
+                            "scheme.program", "scheme.link_argument", "scheme.32_bit_view",
+                            "scheme.user_choice"}) {
+    EXPECT_EQ(VerdictOf(ok, check), "ok") << check;
+  }
+  EXPECT_EQ(VerdictOf(ok, "scheme.per_user"), "(no line)");
+
+  SchemeFacts hidden = intact;
+  hidden.user = intact.machine;
+  hidden.user.name = L"HKCU\\Software\\Classes\\tarnvale";
+  hidden.user.url_protocol.status = ERROR_FILE_NOT_FOUND;  // The user's key, whole, counts.
+  const Findings merged = SchemeVerdicts(hidden);
+  EXPECT_EQ(VerdictOf(merged, "scheme.per_user"), "note");
+  EXPECT_EQ(VerdictOf(merged, "scheme.url_protocol"), "problem");
+
+  SchemeFacts none;
+  none.user_choice.status = ERROR_FILE_NOT_FOUND;
+  EXPECT_EQ(VerdictOf(SchemeVerdicts(none), "scheme.registration"), "problem");
+  EXPECT_EQ(VerdictOf(SchemeVerdicts(none), "scheme.32_bit_view"), "(no line)");
+
+  SchemeFacts thirty_two = intact;
+  thirty_two.machine_32 = ClassKeyFacts();
+  EXPECT_EQ(VerdictOf(SchemeVerdicts(thirty_two), "scheme.32_bit_view"), "note");
+
+  SchemeFacts chosen = intact;
+  chosen.user_choice = StringValue(std::wstring(L"Other.Url") + L'\0');
+  EXPECT_EQ(VerdictOf(SchemeVerdicts(chosen), "scheme.user_choice"), "problem");
+  chosen.user_choice = StringValue(std::wstring(L"TARNVALE") + L'\0');
+  EXPECT_EQ(VerdictOf(SchemeVerdicts(chosen), "scheme.user_choice"), "ok");
+  chosen.user_choice.status = ERROR_ACCESS_DENIED;
+  EXPECT_EQ(VerdictOf(SchemeVerdicts(chosen), "scheme.user_choice"), "note");
+
+  SchemeFacts other = intact;
+  other.program.product_name = L"Some Browser";
+  EXPECT_EQ(VerdictOf(SchemeVerdicts(other), "scheme.program"), "problem");
+  other.program = ProgramIdentity();
+  EXPECT_EQ(VerdictOf(SchemeVerdicts(other), "scheme.program"), "problem");
+}
+
+TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) {
+  LauncherFacts nothing;
+  nothing.record.value.status = ERROR_FILE_NOT_FOUND;
+  nothing.program_files.folder_known = true;
+  const Findings none = LauncherVerdicts(nothing);
+  EXPECT_EQ(VerdictOf(none, "launcher.running_application"), "note");
+  EXPECT_EQ(VerdictOf(none, "launcher.install_record"), "problem");
+  EXPECT_EQ(VerdictOf(none, "launcher.program_files"), "note");
+  EXPECT_EQ(VerdictOf(none, "launcher.result"), "problem");
+
+  // A refused record with the launcher in Program Files: the link works, the record is a note.
+  LauncherFacts fallback = nothing;
+  fallback.record.value = StringValue(L"C:\\x\\");  // No terminator.
+  fallback.program_files.candidate_accepted = true;
+  fallback.place = LauncherPlace::kProgramFiles;
+  fallback.launcher_path = L"C:\\pf\\tarnvale\\TarnvaleLauncher.exe";
+  const Findings used = LauncherVerdicts(fallback);
+  EXPECT_EQ(VerdictOf(used, "launcher.install_record"), "note");
+  EXPECT_EQ(VerdictOf(used, "launcher.program_files"), "ok");
+  EXPECT_EQ(VerdictOf(used, "launcher.result"), "ok");
+
+  // A record that cannot be read is a problem with the facts, as a malformed one is.
+  LauncherFacts unreadable = nothing;
+  unreadable.record.value.status = ERROR_ACCESS_DENIED;
+  const Findings denied = LauncherVerdicts(unreadable);
+  EXPECT_EQ(VerdictOf(denied, "launcher.install_record"), "problem");
+  EXPECT_NE(denied[1].text.find(L"cannot be read (error 5)"), std::wstring::npos);
+
+  // An untrusted Tarnvale.exe is skipped, and said why.
+  LauncherFacts untrusted = fallback;
+  untrusted.running.process_id = 42;
+  untrusted.running.opened = true;
+  untrusted.running.image_path = L"C:\\sandbox\\Tarnvale.exe";
+  untrusted.running.names_main_application = true;
+  untrusted.running.trust_read = true;
+  untrusted.running.integrity_level = 0x1000;
+  untrusted.running.own_integrity_level = 0x2000;
+  const Findings skipped = LauncherVerdicts(untrusted);
+  EXPECT_EQ(VerdictOf(skipped, "launcher.running_application"), "note");
+  EXPECT_NE(skipped[0].text.find(L"integrity level"), std::wstring::npos);
+}
+
+TEST(LinkCheckVerdictTest, OpeningVerdictsReadTheProxysExitCodes) {
+  LinkOpening by_proxy;
+  by_proxy.opened = by_proxy.has_process = by_proxy.exited = true;
+  by_proxy.handler_identity.exists = true;
+  by_proxy.handler_identity.product_name = kProxyProductName;
+  const struct {
+    DWORD exit_code;
+    const char* verdict;
+  } kCodes[] = {{0, "ok"}, {0xFFFFFFFF, "problem"}, {0xFFFFFFFE, "problem"},
+                {0xC0000005, "problem"}};
+  for (const auto& c : kCodes) {
+    LinkOpening opening = by_proxy;
+    opening.exit_code = c.exit_code;
+    EXPECT_EQ(VerdictOf(OpeningVerdicts(opening), "open.result"), c.verdict) << c.exit_code;
+  }
+  LinkOpening other = by_proxy;
+  other.handler_identity.product_name = L"Another";
+  EXPECT_EQ(VerdictOf(OpeningVerdicts(other), "open.result"), "problem");
+  LinkOpening refused;
+  refused.error = ERROR_NO_ASSOCIATION;
+  EXPECT_EQ(VerdictOf(OpeningVerdicts(refused), "open.result"), "problem");
+  LinkOpening too_long;
+  too_long.too_long = true;
+  EXPECT_EQ(VerdictOf(OpeningVerdicts(too_long), "open.result"), "problem");
+}
+
+// The check explains a refused record in its own words; the decision must stay the proxy's.
+TEST(LinkCheckRecordTest, ExplainsExactlyTheValuesTheProxysReaderRefuses) {
+  const wchar_t kScratchKey[] = L"Software\\Tarnvale Link Check test scratch";
+  base::win::ScopedRegistryKey key;
+  DWORD disposition = 0;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, REG_OPTION_VOLATILE,
+                              KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.Receive(),
+                              &disposition),
+            ERROR_SUCCESS);
+  ASSERT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY))
+      << "the scratch key exists already; it is not this test's, so nothing was changed";
+  std::wstring fills_260(259, L'x');
+  fills_260 += L'\0';
+  const struct {
+    DWORD type;
+    std::wstring text;
+    bool odd = false;
+  } kValues[] = {
+      {REG_SZ, std::wstring(L"C:\\t\\") + L'\0'},
+      {REG_EXPAND_SZ, std::wstring(L"%TEMP%\\") + L'\0'},
+      {REG_SZ, L"C:\\t\\"},
+      {REG_SZ, L""},
+      {REG_SZ, std::wstring(1, L'\0')},
+      {REG_SZ, fills_260},
+      {REG_SZ, L"x" + fills_260},
+      {REG_SZ, std::wstring(L"C:\\t\\") + L'\0', true},
+      {REG_MULTI_SZ, std::wstring(L"C:\\t\\") + L'\0' + L'\0'},
+      {REG_BINARY, std::wstring(L"C:\\t\\") + L'\0'},
+      {REG_DWORD, L"ab"},
+  };
+  for (const auto& v : kValues) {
+    SCOPED_TRACE(WideToUtf8(v.text) + " type " + std::to_string(v.type));
+    std::vector<BYTE> data(reinterpret_cast<const BYTE*>(v.text.data()),
+                           reinterpret_cast<const BYTE*>(v.text.data() + v.text.size()));
+    if (v.odd) data.push_back(0);
+    const DWORD size = static_cast<DWORD>(data.size());
+    data.insert(data.end(), {0xFF, 0xFF});  // Keeps RegSetValueExW from adding a terminator.
+    ASSERT_EQ(::RegSetValueExW(key.Get(), launcher_proxy::kInstallFolderValue, 0, v.type,
+                               size ? data.data() : nullptr, size),
+              ERROR_SUCCESS);
+    std::wstring folder;
+    const bool proxy_accepts = launcher_proxy::ReadInstallFolder(key.Get(), folder);
+    const RegistryValue read = ReadRegistryValue(key.Get(), launcher_proxy::kInstallFolderValue);
+    const StringValueFault fault = FindStringValueFault(
+        read, launcher_proxy::kInstallFolderMaxChars * sizeof(wchar_t));
+    EXPECT_EQ(fault == StringValueFault::kNone, proxy_accepts)
+        << WideToUtf8(DescribeStringValueFault(fault, read));
+    if (proxy_accepts) {
+      EXPECT_EQ(StoredText(read), folder);
+    }
+  }
+  key.Reset();
+  ::RegDeleteKeyW(HKEY_CURRENT_USER, kScratchKey);
+}
+
+}  // namespace
+}  // namespace link_check

@@ -1,0 +1,427 @@
+// TarnvaleLinkCheck against real installations: a table of installations, each with the verdict
+// lines it must produce, read back from the program's JSON; --open through the shell; and proof
+// that a run changes nothing.
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "launcher_proxy/utf8.h"
+#include "test_support/captured_run.h"
+#include "test_support/installation_record.h"
+#include "test_support/installation_test.h"
+#include "test_support/json_reader.h"
+#include "test_support/machine_snapshot.h"
+#include "test_support/stand_in_processes.h"
+#include "test_support/test_scheme.h"
+
+namespace test_support {
+namespace {
+
+using launcher_proxy::kLauncherFileName;
+using launcher_proxy::WideToUtf8;
+
+std::wstring LinkCheckExe() { return BinaryFolder() + L"TarnvaleLinkCheck.exe"; }
+
+const DWORD kNothingWrong = 0;
+const DWORD kProblemFound = 1;
+const DWORD kBadCommandLine = 2;
+
+// One run's JSON, read back.
+struct CheckRun {
+  DWORD exit_code = 0;
+  JsonValue document;
+  std::map<std::string, std::string> verdicts;  // check -> "ok", "problem" or "note"
+  std::map<std::string, std::wstring> texts;
+  std::string output;
+
+  std::string Verdict(const std::string& check) const {
+    const auto found = verdicts.find(check);
+    return found == verdicts.end() ? "(no line)" : found->second;
+  }
+  std::wstring Text(const std::string& check) const {
+    const auto found = texts.find(check);
+    return found == texts.end() ? L"" : found->second;
+  }
+};
+
+CheckRun RunLinkCheck(const std::wstring& arguments = std::wstring()) {
+  CheckRun run;
+  const CapturedRun captured =
+      RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --json" + arguments);
+  run.exit_code = captured.exit_code;
+  run.output = captured.out;
+  std::string error;
+  EXPECT_TRUE(ParseJson(captured.out, run.document, error)) << error << "\n" << captured.out;
+  for (const JsonValue& finding : run.document["findings"].array) {
+    const std::string check = WideToUtf8(finding["check"].string);
+    EXPECT_EQ(run.verdicts.count(check), 0u) << "two lines for " << check;
+    run.verdicts[check] = WideToUtf8(finding["verdict"].string);
+    run.texts[check] = finding["text"].string;
+    if (run.verdicts[check] == "problem") {
+      EXPECT_FALSE(finding["action"].string.empty()) << check << " says not what to do";
+    }
+  }
+  return run;
+}
+
+class LinkCheckTest : public InstallationTest {
+ protected:
+  void SetUp() override {
+    InstallationTest::SetUp();
+    if (ChangesRefused()) return;
+    recorded_ = ScratchFolder() + L"recorded install\\";
+  }
+
+  void TearDown() override {
+    stand_ins_.StopAll();
+    InstallationTest::TearDown();
+  }
+
+  // Back to an empty machine between the rows of a table: what the fixture does before a test.
+  void ClearMachine() {
+    stand_ins_.StopAll();
+    for (const GuardedState& state : StateTheInstallationTestsChange()) state.Remove();
+    MakeFolders(LogFolder());
+    MakeFolders(ScratchFolder());
+  }
+
+  // The installation that works: the scheme registered per machine for the proxy just built, and
+  // the launcher in the folder the record names.
+  void LayDownIntactInstallation() {
+    RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
+    InstallRecordedLauncher(recorded_);
+  }
+
+  std::wstring recorded_;
+  StandInProcesses stand_ins_;
+};
+
+TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
+  using Expected = std::map<std::string, std::string>;
+  const std::wstring no_backslash = recorded_.substr(0, recorded_.size() - 1);
+  const std::wstring running = ScratchFolder() + L"running install\\";
+  const struct {
+    const char* name;
+    std::function<void()> lay_down;
+    Expected verdicts;
+    DWORD exit_code;
+  } kInstallations[] = {
+      {"no registration", [&] { InstallRecordedLauncher(recorded_); },
+       {{"scheme.registration", "problem"}, {"launcher.install_record", "ok"},
+        {"launcher.result", "ok"}},
+       kProblemFound},
+      {"registration intact", [&] { LayDownIntactInstallation(); },
+       {{"scheme.registration", "ok"}, {"scheme.url_protocol", "ok"}, {"scheme.command", "ok"},
+        {"scheme.program", "ok"}, {"scheme.link_argument", "ok"}, {"scheme.user_choice", "ok"},
+        {"launcher.running_application", "note"}, {"launcher.install_record", "ok"},
+        {"launcher.program_files", "note"}, {"launcher.result", "ok"}, {"log.folder", "ok"},
+        {"log.last_lines", "note"}},
+       kNothingWrong},
+      {"per-user key hiding the per-machine one",
+       [&] {
+         LayDownIntactInstallation();
+         RegisterSchemeFor(HKEY_CURRENT_USER, ScratchFolder() + L"gone\\Proxy.exe");
+       },
+       {{"scheme.registration", "ok"}, {"scheme.per_user", "note"}, {"scheme.program", "problem"}},
+       kProblemFound},
+      {"command naming a missing exe",
+       [&] {
+         InstallRecordedLauncher(recorded_);
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, ScratchFolder() + L"gone\\Proxy.exe");
+       },
+       {{"scheme.command", "ok"}, {"scheme.program", "problem"}, {"launcher.result", "ok"}},
+       kProblemFound},
+      {"command naming another program",
+       [&] {
+         InstallRecordedLauncher(recorded_);
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, RecordingLauncher64Exe());
+       },
+       {{"scheme.program", "problem"}, {"launcher.result", "ok"}},
+       kProblemFound},
+      {"command with the link unquoted",
+       [&] {
+         InstallRecordedLauncher(recorded_);
+         RegisterScheme(HKEY_LOCAL_MACHINE, REG_SZ,
+                        Utf16Bytes(L"\"" + ProxyExe() + L"\" %1" + L'\0'));
+       },
+       {{"scheme.program", "ok"}, {"scheme.link_argument", "problem"}},
+       kProblemFound},
+      {"command of the wrong type",
+       [&] {
+         InstallRecordedLauncher(recorded_);
+         RegisterScheme(HKEY_LOCAL_MACHINE, REG_BINARY, Utf16Bytes(SchemeCommandFor(ProxyExe())));
+       },
+       {{"scheme.command", "problem"}},
+       kProblemFound},
+      {"no URL Protocol value",
+       [&] {
+         InstallRecordedLauncher(recorded_);
+         RegisterScheme(HKEY_LOCAL_MACHINE, REG_SZ,
+                        Utf16Bytes(SchemeCommandFor(ProxyExe()) + L'\0'), false);
+       },
+       {{"scheme.url_protocol", "problem"}, {"scheme.program", "ok"}},
+       kProblemFound},
+      {"the user's choice pointing elsewhere",
+       [&] {
+         LayDownIntactInstallation();
+         SetUserChoice(L"OtherBrowserURL");
+       },
+       {{"scheme.registration", "ok"}, {"scheme.user_choice", "problem"}},
+       kProblemFound},
+      {"record without trailing backslash",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
+         InstallLauncherIn(recorded_);
+         WriteInstallRecord(REG_SZ, Utf16Bytes(no_backslash + L'\0'));
+       },
+       {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
+       kProblemFound},
+      {"record without terminator",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
+         InstallLauncherIn(recorded_);
+         WriteInstallRecord(REG_SZ, Utf16Bytes(recorded_));
+       },
+       {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
+       kProblemFound},
+      {"record of the wrong type",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
+         InstallLauncherIn(recorded_);
+         WriteInstallRecord(REG_MULTI_SZ, Utf16Bytes(recorded_ + L'\0' + L'\0'));
+       },
+       {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
+       kProblemFound},
+      {"record longer than 260 units",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
+         WriteInstallRecord(REG_SZ, Utf16Bytes(L"C:\\" + std::wstring(300, L'x') + L"\\" + L'\0'));
+       },
+       {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
+       kProblemFound},
+      {"record naming a folder without the launcher",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
+         MakeFolders(recorded_);
+         WriteInstallRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
+       },
+       {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
+       kProblemFound},
+      {"a broken record with a launcher in Program Files",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
+         MakeFolders(recorded_);
+         WriteInstallRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
+         InstallLauncherIn(ProgramFilesInstallFolder());
+       },
+       {{"launcher.install_record", "note"}, {"launcher.program_files", "ok"},
+        {"launcher.result", "ok"}},
+       kNothingWrong},
+      {"Tarnvale.exe running beside a launcher",
+       [&] {
+         LayDownIntactInstallation();
+         InstallLauncherIn(running);
+         const std::wstring exe = running + launcher_proxy::kMainProcessName;
+         ASSERT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
+         ASSERT_NE(stand_ins_.Start(exe), 0u);
+       },
+       {{"launcher.running_application", "ok"}, {"launcher.install_record", "note"},
+        {"launcher.result", "ok"}},
+       kNothingWrong},
+      {"no launcher anywhere", [&] { RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe()); },
+       {{"scheme.program", "ok"}, {"launcher.install_record", "problem"},
+        {"launcher.program_files", "note"}, {"launcher.result", "problem"}},
+       kProblemFound},
+      {"log folder missing",
+       [&] {
+         LayDownIntactInstallation();
+         RemoveTree(LogFolder());
+       },
+       {{"log.folder", "note"}, {"launcher.result", "ok"}},
+       kNothingWrong},
+  };
+  for (const auto& installation : kInstallations) {
+    SCOPED_TRACE(installation.name);
+    ClearMachine();
+    installation.lay_down();
+    if (HasFatalFailure()) return;
+    const CheckRun run = RunLinkCheck();
+    EXPECT_EQ(run.exit_code, installation.exit_code);
+    for (const auto& [check, verdict] : installation.verdicts) {
+      EXPECT_EQ(run.Verdict(check), verdict) << check << ": " << WideToUtf8(run.Text(check));
+    }
+  }
+}
+
+TEST_F(LinkCheckTest, JsonCarriesTheFactsBehindTheVerdicts) {
+  LayDownIntactInstallation();
+  const CheckRun run = RunLinkCheck();
+  const JsonValue& doc = run.document;
+  EXPECT_EQ(doc["program"].string, L"TarnvaleLinkCheck");
+  EXPECT_EQ(doc["problems"].number, 0);
+  EXPECT_EQ(doc["scheme"]["source"].string, L"HKLM\\Software\\Classes\\tarnvale");
+  EXPECT_EQ(doc["scheme"]["command"].string, SchemeCommandFor(ProxyExe()));
+  EXPECT_EQ(doc["scheme"]["program"].string, ProxyExe());
+  EXPECT_TRUE(doc["scheme"]["program_is_proxy"].boolean);
+  EXPECT_EQ(doc["scheme"]["link_argument"].string, L"quoted");
+  EXPECT_TRUE(doc["scheme"]["user_choice"].IsNull());
+  const JsonValue& launcher = doc["launcher"];
+  EXPECT_EQ(launcher["place"].string, L"install_record");
+  EXPECT_EQ(launcher["launcher_path"].string, recorded_ + kLauncherFileName);
+  EXPECT_EQ(launcher["working_directory"].string + L"\\", recorded_);
+  EXPECT_EQ(launcher["running_application"]["process_id"].number, 0);
+  const JsonValue& record = launcher["install_record"];
+  EXPECT_EQ(record["type"].string, L"REG_SZ");
+  EXPECT_EQ(record["byte_count"].number, (recorded_.size() + 1) * 2);
+  EXPECT_TRUE(record["terminated"].boolean);
+  EXPECT_TRUE(record["trailing_backslash"].boolean);
+  EXPECT_EQ(record["folder"].string, recorded_);
+  EXPECT_TRUE(record["candidate_accepted"].boolean);
+  EXPECT_FALSE(record["in_64_bit_view"].boolean);
+  EXPECT_EQ(launcher["program_files"]["candidate"].string,
+            ProgramFilesInstallFolder() + kLauncherFileName);
+  EXPECT_EQ(doc["log"]["folder"].string, LogFolder());
+  EXPECT_TRUE(doc["log"]["folder_exists"].boolean);
+  EXPECT_TRUE(doc["open"].IsNull()) << "nothing was opened";
+}
+
+TEST_F(LinkCheckTest, ShowsTheLogsLastLines) {
+  LayDownIntactInstallation();
+  std::string log;
+  for (int i = 1; i <= 7; ++i) log += "Can't find tarnvale location \"line " + std::to_string(i) + "\"\r\n";
+  WriteFileBytes(LogFile(), log);
+  const CheckRun run = RunLinkCheck();
+  const std::vector<JsonValue>& lines = run.document["log"]["last_lines"].array;
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines.front().string, L"Can't find tarnvale location \"line 3\"");
+  EXPECT_EQ(lines.back().string, L"Can't find tarnvale location \"line 7\"");
+}
+
+TEST_F(LinkCheckTest, RegistryAndLogTextIsPrintedEscaped) {
+  // A command with an escape sequence and a line feed in it, and a log line with both.
+  InstallRecordedLauncher(recorded_);
+  const std::wstring command = L"\"C:\\evil\x1b[2J\nname.exe\" \"%1\"";
+  RegisterScheme(HKEY_LOCAL_MACHINE, REG_SZ, Utf16Bytes(command + L'\0'));
+  WriteFileBytes(LogFile(), "fail to start tarnvale 0x2 : \x1b]0;title\x07\r\n");
+
+  const CapturedRun text = RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe");
+  EXPECT_EQ(text.exit_code, kProblemFound);
+  EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find('\x07'), std::string::npos);
+  EXPECT_NE(text.out.find("C:\\evil\\x1b[2J\\nname.exe"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\\x1b]0;title\\x07"), std::string::npos) << text.out;
+
+  const CheckRun json = RunLinkCheck();
+  EXPECT_EQ(json.document["scheme"]["command"].string, command);
+  EXPECT_NE(json.output.find("\\u001b[2J\\nname.exe"), std::string::npos) << json.output;
+  ASSERT_EQ(json.document["log"]["last_lines"].array.size(), 1u);
+  EXPECT_EQ(json.document["log"]["last_lines"].array[0].string,
+            L"fail to start tarnvale 0x2 : \x1b]0;title\x07");
+}
+
+TEST_F(LinkCheckTest, ChangesNothing) {
+  // Every verdict path that reads something: scheme per machine and per user, a user's choice,
+  // a running Tarnvale.exe, the record, the log; text and JSON, and --help.
+  LayDownIntactInstallation();
+  RegisterSchemeFor(HKEY_CURRENT_USER, ProxyExe());
+  SetUserChoice(L"OtherBrowserURL");
+  const std::wstring running = ScratchFolder() + L"running install\\";
+  InstallLauncherIn(running);
+  const std::wstring exe = running + launcher_proxy::kMainProcessName;
+  ASSERT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
+  ASSERT_NE(stand_ins_.Start(exe), 0u);
+  WriteFileBytes(LogFile(), "Can't find tarnvale location x\r\n");
+
+  const std::string before = TakeSnapshot(StateTheInstallationTestsChange());
+  for (const wchar_t* arguments : {L"", L" --json", L" --help"}) {
+    SCOPED_TRACE(WideToUtf8(arguments));
+    const CapturedRun run =
+        RunCapturingOutput(LinkCheckExe(), std::wstring(L"TarnvaleLinkCheck.exe") + arguments);
+    EXPECT_NE(run.exit_code, kBadCommandLine);
+    EXPECT_FALSE(run.out.empty());
+  }
+  EXPECT_EQ(TakeSnapshot(StateTheInstallationTestsChange()), before);
+  EXPECT_FALSE(WaitForLauncherReport(500).has_value()) << "a launcher was started";
+}
+
+TEST_F(LinkCheckTest, OpenReportsTheProxysExitCode) {
+  const std::wstring link = L" --open \"tarnvale://join?lobby=42&name=A%20B\"";
+  LayDownIntactInstallation();
+  const CheckRun intact = RunLinkCheck(link);
+  EXPECT_EQ(intact.exit_code, kNothingWrong);
+  EXPECT_EQ(intact.Verdict("open.result"), "ok") << WideToUtf8(intact.Text("open.result"));
+  EXPECT_EQ(intact.document["open"]["exit_code"].number, 0);
+  EXPECT_TRUE(intact.document["open"]["handler_is_proxy"].boolean);
+  EXPECT_TRUE(WaitForLauncherReport().has_value()) << "the proxy started no launcher";
+
+  DeleteInstallRecord();
+  const CheckRun without_launcher = RunLinkCheck(link);
+  EXPECT_EQ(without_launcher.exit_code, kProblemFound);
+  EXPECT_EQ(without_launcher.Verdict("open.result"), "problem");
+  EXPECT_EQ(without_launcher.document["open"]["exit_code"].number, -1);
+}
+
+TEST_F(LinkCheckTest, OpenRefusesALinkLongerThanTheShellTakes) {
+  LayDownIntactInstallation();
+  std::wstring link = L"tarnvale://join?pad=";
+  link.resize(2084, L'a');
+  const CheckRun run = RunLinkCheck(L" --open " + link);
+  EXPECT_EQ(run.exit_code, kProblemFound);
+  EXPECT_EQ(run.Verdict("open.result"), "problem");
+  EXPECT_TRUE(run.document["open"]["too_long"].boolean);
+  EXPECT_FALSE(run.document["open"]["opened"].boolean);
+  EXPECT_FALSE(WaitForLauncherReport(2000).has_value()) << "the link was passed on";
+}
+
+TEST_F(LinkCheckTest, PerUserRegistrationIsReportedAsWindowsMergesIt) {
+  // Only the per-user key names the proxy. Windows merges HKCU\Software\Classes over HKLM's, so
+  // a link reaches the proxy; Wine 8's shell reads HKLM\Software\Classes alone and fails as for
+  // an unknown scheme. The check reports Windows' view on both, and says when it runs under Wine.
+  InstallRecordedLauncher(recorded_);
+  RegisterSchemeFor(HKEY_CURRENT_USER, ProxyExe());
+  const CheckRun run = RunLinkCheck(L" --open tarnvale://join?lobby=1");
+  EXPECT_EQ(run.Verdict("scheme.registration"), "ok");
+  EXPECT_NE(run.Text("scheme.registration").find(L"HKCU\\Software\\Classes\\tarnvale"),
+            std::wstring::npos);
+  EXPECT_EQ(run.Verdict("scheme.program"), "ok");
+  if (RunningUnderWine()) {
+    EXPECT_EQ(run.Verdict("scheme.per_user"), "note");
+    EXPECT_NE(run.Text("scheme.per_user").find(L"Wine"), std::wstring::npos);
+    EXPECT_FALSE(run.document["open"]["opened"].boolean);
+    EXPECT_EQ(run.Verdict("open.result"), "problem");
+  } else {
+    EXPECT_EQ(run.Verdict("scheme.per_user"), "(no line)");
+    EXPECT_EQ(run.document["open"]["exit_code"].number, 0);
+    EXPECT_EQ(run.Verdict("open.result"), "ok");
+  }
+}
+
+TEST(LinkCheckCommandLineTest, HelpAndBadCommandLinesPrintTheUsage) {
+  const CapturedRun help = RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --help");
+  EXPECT_EQ(help.exit_code, kNothingWrong);
+  EXPECT_NE(help.out.find("Usage: TarnvaleLinkCheck"), std::string::npos) << help.out;
+
+  const wchar_t* kCommandLines[] = {
+      L" --bogus",
+      L" --open",
+      L" --open http://example.com/",
+      L" --open C:\\Windows\\notepad.exe",
+      L" --json --json",
+      L" --open tarnvale://a --open tarnvale://b",
+  };
+  for (const wchar_t* arguments : kCommandLines) {
+    SCOPED_TRACE(WideToUtf8(arguments));
+    const CapturedRun run =
+        RunCapturingOutput(LinkCheckExe(), std::wstring(L"TarnvaleLinkCheck.exe") + arguments);
+    EXPECT_EQ(run.exit_code, kBadCommandLine);
+    EXPECT_NE(run.err.find("Usage: TarnvaleLinkCheck"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
+}  // namespace
+}  // namespace test_support
