@@ -22,6 +22,34 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
   return true;
 }
 
+// The optional header's fields that both image kinds have, PE32 and PE32+ alike.
+struct OptionalHeader {
+  bool is_64_bit = false;
+  WORD subsystem = 0;
+  WORD dll_characteristics = 0;
+  WORD subsystem_version_major = 0;
+  WORD subsystem_version_minor = 0;
+  WORD os_version_major = 0;
+  WORD os_version_minor = 0;
+  DWORD directory_count = 0;
+  IMAGE_DATA_DIRECTORY directories[IMAGE_NUMBEROF_DIRECTORY_ENTRIES] = {};
+};
+
+template <typename Header>
+void TakeOptionalHeader(const Header& header, OptionalHeader& out) {
+  out.subsystem = header.Subsystem;
+  out.dll_characteristics = header.DllCharacteristics;
+  out.subsystem_version_major = header.MajorSubsystemVersion;
+  out.subsystem_version_minor = header.MinorSubsystemVersion;
+  out.os_version_major = header.MajorOperatingSystemVersion;
+  out.os_version_minor = header.MinorOperatingSystemVersion;
+  out.directory_count = header.NumberOfRvaAndSizes < IMAGE_NUMBEROF_DIRECTORY_ENTRIES
+                            ? header.NumberOfRvaAndSizes
+                            : IMAGE_NUMBEROF_DIRECTORY_ENTRIES;
+  std::memcpy(out.directories, header.DataDirectory,
+              out.directory_count * sizeof(IMAGE_DATA_DIRECTORY));
+}
+
 // The image's headers, and its addresses mapped to file offsets, with every bound checked: the
 // benchmark may be pointed at any file.
 class ImageFile {
@@ -32,16 +60,39 @@ class ImageFile {
     IMAGE_DOS_HEADER dos;
     if (!Copy(0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE) return false;
     nt_offset_ = static_cast<size_t>(dos.e_lfanew);
-    return Copy(nt_offset_, nt_) && nt_.Signature == IMAGE_NT_SIGNATURE &&
-           nt_.OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
+    DWORD signature = 0;
+    if (!Copy(nt_offset_, signature) || signature != IMAGE_NT_SIGNATURE ||
+        !Copy(nt_offset_ + sizeof(signature), file_header_)) {
+      return false;
+    }
+    const size_t optional_offset = nt_offset_ + offsetof(IMAGE_NT_HEADERS64, OptionalHeader);
+    WORD magic = 0;
+    if (!Copy(optional_offset, magic)) return false;
+    if (magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+      IMAGE_OPTIONAL_HEADER64 header;
+      if (!Copy(optional_offset, header)) return false;
+      TakeOptionalHeader(header, optional_);
+      optional_.is_64_bit = true;
+      return true;
+    }
+    IMAGE_OPTIONAL_HEADER32 header;
+    if (magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC || !Copy(optional_offset, header)) return false;
+    TakeOptionalHeader(header, optional_);
+    return true;
   }
 
-  WORD machine() const { return nt_.FileHeader.Machine; }
-  WORD subsystem() const { return nt_.OptionalHeader.Subsystem; }
-  const IMAGE_OPTIONAL_HEADER64& optional_header() const { return nt_.OptionalHeader; }
+  WORD machine() const { return file_header_.Machine; }
+  const OptionalHeader& optional_header() const { return optional_; }
 
   DWORD DirectoryAddress(int index) const {
-    return nt_.OptionalHeader.DataDirectory[index].VirtualAddress;
+    return static_cast<DWORD>(index) < optional_.directory_count
+               ? optional_.directories[index].VirtualAddress
+               : 0;
+  }
+  DWORD DirectorySize(int index) const {
+    return static_cast<DWORD>(index) < optional_.directory_count
+               ? optional_.directories[index].Size
+               : 0;
   }
 
   // Copies the |T| at relative virtual address |rva|.
@@ -69,9 +120,10 @@ class ImageFile {
   }
 
   bool FileOffset(DWORD rva, size_t& offset) const {
+    // The section table follows the optional header, of either kind, at the same place.
     const size_t sections = nt_offset_ + offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
-                            nt_.FileHeader.SizeOfOptionalHeader;
-    for (WORD i = 0; i < nt_.FileHeader.NumberOfSections; ++i) {
+                            file_header_.SizeOfOptionalHeader;
+    for (WORD i = 0; i < file_header_.NumberOfSections; ++i) {
       IMAGE_SECTION_HEADER section;
       if (!Copy(sections + i * sizeof(section), section)) return false;
       if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.SizeOfRawData) {
@@ -84,7 +136,8 @@ class ImageFile {
 
   const std::string& bytes_;
   size_t nt_offset_ = 0;
-  IMAGE_NT_HEADERS64 nt_ = {};
+  IMAGE_FILE_HEADER file_header_ = {};
+  OptionalHeader optional_;
 };
 
 // Collects the DLL names of a descriptor table that ends with a zeroed entry.
@@ -104,20 +157,24 @@ bool ReadDllNames(const ImageFile& image, int directory, NameOf name_of,
 }
 
 // The load configuration's fields that its recorded size covers; a missing one reads as zero.
-// Offsets of the 64-bit layout, which older SDK headers declare only in part.
+// Offsets of the 64-bit and the 32-bit layout, which older SDK headers declare only in part; the
+// cookie's address is as wide as the image's addresses.
 bool ReadLoadConfig(const ImageFile& image, ExecutableFacts& facts) {
-  const size_t kSecurityCookieOffset = 0x58;
-  const size_t kGuardFlagsOffset = 0x90;
+  const bool wide = image.optional_header().is_64_bit;
+  const size_t security_cookie_offset = wide ? 0x58 : 0x3C;
+  const size_t guard_flags_offset = wide ? 0x90 : 0x58;
+  const size_t kLargestEnd = 0x90 + sizeof(DWORD);
   const DWORD rva = image.DirectoryAddress(IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG);
   if (rva == 0) return true;
-  unsigned char config[kGuardFlagsOffset + sizeof(DWORD)] = {};
+  unsigned char config[kLargestEnd] = {};
   DWORD size = 0;
   if (!image.CopyAt(rva, size)) return false;
   for (size_t i = 0; i < sizeof(config) && i < size; ++i) {
     if (!image.CopyAt(static_cast<DWORD>(rva + i), config[i])) return false;
   }
-  std::memcpy(&facts.security_cookie, config + kSecurityCookieOffset, sizeof(ULONGLONG));
-  std::memcpy(&facts.guard_flags, config + kGuardFlagsOffset, sizeof(DWORD));
+  std::memcpy(&facts.security_cookie, config + security_cookie_offset,
+              wide ? sizeof(ULONGLONG) : sizeof(DWORD));
+  std::memcpy(&facts.guard_flags, config + guard_flags_offset, sizeof(DWORD));
   return true;
 }
 
@@ -125,18 +182,24 @@ bool ReadLoadConfig(const ImageFile& image, ExecutableFacts& facts) {
 
 bool ReadExecutableFacts(const std::wstring& path, ExecutableFacts& facts) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
+  return ReadWholeFile(path, bytes) && ReadExecutableFactsFromBytes(bytes, facts);
+}
+
+bool ReadExecutableFactsFromBytes(const std::string& bytes, ExecutableFacts& facts) {
   ImageFile image(bytes);
   if (!image.ReadHeaders()) return false;
   facts.size_bytes = bytes.size();
   facts.machine = image.machine();
-  facts.subsystem = image.subsystem();
-  const IMAGE_OPTIONAL_HEADER64& header = image.optional_header();
-  facts.dll_characteristics = header.DllCharacteristics;
-  facts.subsystem_version_major = header.MajorSubsystemVersion;
-  facts.subsystem_version_minor = header.MinorSubsystemVersion;
-  facts.os_version_major = header.MajorOperatingSystemVersion;
-  facts.os_version_minor = header.MinorOperatingSystemVersion;
+  const OptionalHeader& header = image.optional_header();
+  facts.is_64_bit = header.is_64_bit;
+  facts.subsystem = header.subsystem;
+  facts.dll_characteristics = header.dll_characteristics;
+  facts.subsystem_version_major = header.subsystem_version_major;
+  facts.subsystem_version_minor = header.subsystem_version_minor;
+  facts.os_version_major = header.os_version_major;
+  facts.os_version_minor = header.os_version_minor;
+  // Its address is a file offset, not an address in the image: only its size is read.
+  facts.certificate_table_bytes = image.DirectorySize(IMAGE_DIRECTORY_ENTRY_SECURITY);
   if (!ReadLoadConfig(image, facts)) return false;
   return ReadDllNames<IMAGE_IMPORT_DESCRIPTOR>(
              image, IMAGE_DIRECTORY_ENTRY_IMPORT,
