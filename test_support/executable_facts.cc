@@ -156,7 +156,7 @@ bool ReadDllNames(const ImageFile& image, int directory, NameOf name_of,
   }
 }
 
-// The load configuration's fields that its recorded size covers; a missing one reads as zero.
+// The load configuration's fields that its stated size covers; a missing one reads as zero.
 // Offsets of the 64-bit and the 32-bit layout, which older SDK headers declare only in part; the
 // cookie's address is as wide as the image's addresses.
 bool ReadLoadConfig(const ImageFile& image, ExecutableFacts& facts) {

@@ -60,7 +60,7 @@ class ForegroundRightTest : public InstallationTest {
  protected:
   void SetUp() override {
     if (!RunningUnderWine()) {
-      // Windows keeps no record of the call that a test can read without debugging the proxy,
+      // Windows leaves no trace of the call that a test can read without debugging the proxy,
       // and whether a window may come to the front depends on the desktop's state.
       GTEST_SKIP() << "reads Wine's relay trace of AllowSetForegroundWindow; Windows has none";
     }

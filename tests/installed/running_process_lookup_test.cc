@@ -1,5 +1,5 @@
-// The launcher beside a running Tarnvale.exe comes first; stand-in programs play the running
-// application, started from folders of the test's choosing.
+// The launcher beside the running main application (Tarnvale.exe) comes first; stand-in programs
+// play the main application, started from folders of the test's choosing.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -48,17 +48,17 @@ class RunningProcessLookupTest : public InstallationTest {
   std::wstring LauncherFolderOfOneRun() {
     EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"tarnvale://x"), ScratchFolder()),
               ExitCode(kExitLauncherStarted));
-    const std::optional<LauncherReport> record = WaitForLauncherReport();
-    if (!record) return L"(no launcher started)";
-    return record->image.substr(0, record->image.find_last_of(L'\\') + 1);
+    const std::optional<LauncherReport> report = WaitForLauncherReport();
+    if (!report) return L"(no launcher started)";
+    return report->image.substr(0, report->image.find_last_of(L'\\') + 1);
   }
 
   std::wstring recorded_;
   StandInProcesses stand_ins_;
 };
 
-TEST_F(RunningProcessLookupTest, LauncherBesideTheRunningApplicationWinsOverTheRecord) {
-  // The running application is 32-bit, as the installation's is; so is the launcher beside it,
+TEST_F(RunningProcessLookupTest, LauncherBesideTheRunningMainApplicationWinsOverTheRecord) {
+  // The main application is 32-bit, as the installation's is; so is the launcher beside it,
   // but for one row. Which names match is process_name_test's table; here, one name in capitals
   // shows that the snapshot's own spelling is lowered too, which no in-process case can: the
   // test program's name is lower-case.
@@ -72,7 +72,7 @@ TEST_F(RunningProcessLookupTest, LauncherBesideTheRunningApplicationWinsOverTheR
   int row = 0;
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "row " << row << ": " << c.name);
-    // Only this row's application runs, or the snapshot could list an earlier one first.
+    // Only this row's main application runs, or the snapshot could list an earlier one first.
     stand_ins_.StopAll();
     const std::wstring running = ScratchFolder() + L"running " + std::to_wstring(row++) + L"\\";
     InstallLauncherIn(running, c.launcher);
@@ -81,7 +81,7 @@ TEST_F(RunningProcessLookupTest, LauncherBesideTheRunningApplicationWinsOverTheR
   }
 }
 
-TEST_F(RunningProcessLookupTest, ProcessWhoseNameOnlyContainsTheApplicationsIsNotFollowed) {
+TEST_F(RunningProcessLookupTest, ProcessWhoseNameOnlyContainsTheMainApplicationsIsNotFollowed) {
   // The whole-name rule, for the snapshot's names and the image path's, is process_name_test's.
   const std::wstring running = ScratchFolder() + L"running MyTarnvale\\";
   InstallLauncherIn(running);
@@ -176,7 +176,7 @@ DWORD IntegrityLevelOf(HANDLE process) {
   return launcher_proxy::ReadProcessTrust(process, trust) ? trust.integrity_level : 0xFFFFFFFF;
 }
 
-TEST_F(RunningProcessLookupTest, LowerIntegrityApplicationIsNotFollowed) {
+TEST_F(RunningProcessLookupTest, LowerIntegrityMainApplicationIsNotFollowed) {
   const std::wstring running = ScratchFolder() + L"low app\\";
   InstallLauncherIn(running);
   const std::wstring exe = running + kMainProcessName;
@@ -193,7 +193,7 @@ TEST_F(RunningProcessLookupTest, LowerIntegrityApplicationIsNotFollowed) {
   EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
 }
 
-TEST_F(RunningProcessLookupTest, OnlyTheFirstRunningApplicationInTheSnapshotIsAsked) {
+TEST_F(RunningProcessLookupTest, OnlyTheFirstMainApplicationInTheSnapshotIsAsked) {
   const std::wstring without_launcher = ScratchFolder() + L"first\\";
   const std::wstring with_launcher = ScratchFolder() + L"second\\";
   const DWORD first = StartStandIn(without_launcher, kMainProcessName);
