@@ -23,31 +23,14 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
 }
 
 // The optional header's fields that both image kinds have, PE32 and PE32+ alike.
-struct OptionalHeader {
-  bool is_64_bit = false;
-  WORD subsystem = 0;
-  WORD dll_characteristics = 0;
-  WORD subsystem_version_major = 0;
-  WORD subsystem_version_minor = 0;
-  WORD os_version_major = 0;
-  WORD os_version_minor = 0;
-  DWORD directory_count = 0;
-  IMAGE_DATA_DIRECTORY directories[IMAGE_NUMBEROF_DIRECTORY_ENTRIES] = {};
-};
-
 template <typename Header>
-void TakeOptionalHeader(const Header& header, OptionalHeader& out) {
-  out.subsystem = header.Subsystem;
-  out.dll_characteristics = header.DllCharacteristics;
-  out.subsystem_version_major = header.MajorSubsystemVersion;
-  out.subsystem_version_minor = header.MinorSubsystemVersion;
-  out.os_version_major = header.MajorOperatingSystemVersion;
-  out.os_version_minor = header.MinorOperatingSystemVersion;
-  out.directory_count = header.NumberOfRvaAndSizes < IMAGE_NUMBEROF_DIRECTORY_ENTRIES
-                            ? header.NumberOfRvaAndSizes
-                            : IMAGE_NUMBEROF_DIRECTORY_ENTRIES;
-  std::memcpy(out.directories, header.DataDirectory,
-              out.directory_count * sizeof(IMAGE_DATA_DIRECTORY));
+void TakeOptionalHeader(const Header& header, ExecutableFacts& facts) {
+  facts.subsystem = header.Subsystem;
+  facts.dll_characteristics = header.DllCharacteristics;
+  facts.subsystem_version_major = header.MajorSubsystemVersion;
+  facts.subsystem_version_minor = header.MinorSubsystemVersion;
+  facts.os_version_major = header.MajorOperatingSystemVersion;
+  facts.os_version_minor = header.MinorOperatingSystemVersion;
 }
 
 // The image's headers, and its addresses mapped to file offsets, with every bound checked: the
@@ -56,7 +39,8 @@ class ImageFile {
  public:
   explicit ImageFile(const std::string& bytes) : bytes_(bytes) {}
 
-  bool ReadHeaders() {
+  // Reads the headers into |facts|; false when they are not a well-formed image's.
+  bool ReadHeaders(ExecutableFacts& facts) {
     IMAGE_DOS_HEADER dos;
     if (!Copy(0, dos) || dos.e_magic != IMAGE_DOS_SIGNATURE) return false;
     nt_offset_ = static_cast<size_t>(dos.e_lfanew);
@@ -65,34 +49,21 @@ class ImageFile {
         !Copy(nt_offset_ + sizeof(signature), file_header_)) {
       return false;
     }
+    facts.machine = file_header_.Machine;
     const size_t optional_offset = nt_offset_ + offsetof(IMAGE_NT_HEADERS64, OptionalHeader);
     WORD magic = 0;
     if (!Copy(optional_offset, magic)) return false;
-    if (magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
-      IMAGE_OPTIONAL_HEADER64 header;
-      if (!Copy(optional_offset, header)) return false;
-      TakeOptionalHeader(header, optional_);
-      optional_.is_64_bit = true;
-      return true;
-    }
-    IMAGE_OPTIONAL_HEADER32 header;
-    if (magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC || !Copy(optional_offset, header)) return false;
-    TakeOptionalHeader(header, optional_);
-    return true;
+    facts.is_64_bit = magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
+    if (facts.is_64_bit) return ReadOptionalHeader<IMAGE_OPTIONAL_HEADER64>(optional_offset, facts);
+    return magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC &&
+           ReadOptionalHeader<IMAGE_OPTIONAL_HEADER32>(optional_offset, facts);
   }
-
-  WORD machine() const { return file_header_.Machine; }
-  const OptionalHeader& optional_header() const { return optional_; }
 
   DWORD DirectoryAddress(int index) const {
-    return static_cast<DWORD>(index) < optional_.directory_count
-               ? optional_.directories[index].VirtualAddress
-               : 0;
+    return static_cast<DWORD>(index) < directory_count_ ? directories_[index].VirtualAddress : 0;
   }
   DWORD DirectorySize(int index) const {
-    return static_cast<DWORD>(index) < optional_.directory_count
-               ? optional_.directories[index].Size
-               : 0;
+    return static_cast<DWORD>(index) < directory_count_ ? directories_[index].Size : 0;
   }
 
   // Copies the |T| at relative virtual address |rva|.
@@ -112,6 +83,18 @@ class ImageFile {
   }
 
  private:
+  template <typename Header>
+  bool ReadOptionalHeader(size_t offset, ExecutableFacts& facts) {
+    Header header;
+    if (!Copy(offset, header)) return false;
+    TakeOptionalHeader(header, facts);
+    directory_count_ = header.NumberOfRvaAndSizes < IMAGE_NUMBEROF_DIRECTORY_ENTRIES
+                           ? header.NumberOfRvaAndSizes
+                           : IMAGE_NUMBEROF_DIRECTORY_ENTRIES;
+    std::memcpy(directories_, header.DataDirectory, directory_count_ * sizeof(directories_[0]));
+    return true;
+  }
+
   template <typename T>
   bool Copy(size_t offset, T& out) const {
     if (offset > bytes_.size() || bytes_.size() - offset < sizeof(T)) return false;
@@ -137,7 +120,8 @@ class ImageFile {
   const std::string& bytes_;
   size_t nt_offset_ = 0;
   IMAGE_FILE_HEADER file_header_ = {};
-  OptionalHeader optional_;
+  DWORD directory_count_ = 0;
+  IMAGE_DATA_DIRECTORY directories_[IMAGE_NUMBEROF_DIRECTORY_ENTRIES] = {};
 };
 
 // Collects the DLL names of a descriptor table that ends with a zeroed entry.
@@ -160,7 +144,7 @@ bool ReadDllNames(const ImageFile& image, int directory, NameOf name_of,
 // Offsets of the 64-bit and the 32-bit layout, which older SDK headers declare only in part; the
 // cookie's address is as wide as the image's addresses.
 bool ReadLoadConfig(const ImageFile& image, ExecutableFacts& facts) {
-  const bool wide = image.optional_header().is_64_bit;
+  const bool wide = facts.is_64_bit;
   const size_t security_cookie_offset = wide ? 0x58 : 0x3C;
   const size_t guard_flags_offset = wide ? 0x90 : 0x58;
   const size_t kLargestEnd = 0x90 + sizeof(DWORD);
@@ -187,17 +171,8 @@ bool ReadExecutableFacts(const std::wstring& path, ExecutableFacts& facts) {
 
 bool ReadExecutableFactsFromBytes(const std::string& bytes, ExecutableFacts& facts) {
   ImageFile image(bytes);
-  if (!image.ReadHeaders()) return false;
+  if (!image.ReadHeaders(facts)) return false;
   facts.size_bytes = bytes.size();
-  facts.machine = image.machine();
-  const OptionalHeader& header = image.optional_header();
-  facts.is_64_bit = header.is_64_bit;
-  facts.subsystem = header.subsystem;
-  facts.dll_characteristics = header.dll_characteristics;
-  facts.subsystem_version_major = header.subsystem_version_major;
-  facts.subsystem_version_minor = header.subsystem_version_minor;
-  facts.os_version_major = header.os_version_major;
-  facts.os_version_minor = header.os_version_minor;
   // Its address is a file offset, not an address in the image: only its size is read.
   facts.certificate_table_bytes = image.DirectorySize(IMAGE_DIRECTORY_ENTRY_SECURITY);
   if (!ReadLoadConfig(image, facts)) return false;
