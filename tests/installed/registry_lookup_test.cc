@@ -1,10 +1,10 @@
 // How the running proxy takes its launcher from the installation record. Which values are read
-// is install_folder_value_test's table, and which candidates are accepted launcher_candidate_test's;
-// here, one row for each link that only the running proxy shows: the record's key and view, the
-// file name appended without a separator, and a candidate with no folder, never resolved against
-// the current directory. Every case also has a launcher in the Program Files folder, so a record
-// that is refused shows as a start from there; and one in the proxy's current directory, which
-// must never be the one started.
+// is install_folder_value_test's table, and which candidates are accepted is
+// launcher_candidate_test's; here, one row for each link that only the running proxy shows: the
+// record's key and view, the file name appended without a separator, and a candidate with no
+// folder, never resolved against the current directory. Every case also has a launcher in the
+// Program Files folder, so a record that is refused shows as a start from there; and one in the
+// proxy's current directory, which must never be the one started.
 #include <windows.h>
 
 #include <string>
