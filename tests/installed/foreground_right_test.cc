@@ -94,7 +94,11 @@ TEST_F(ForegroundRightTest, OnlyTheStartedLauncherGetsItAndOnlyWhenItStarted) {
   ASSERT_TRUE(report.has_value()) << "the launcher did not run";
   ASSERT_NE(report->process_id, 0u);
 
-  WriteFileBytes(folder + launcher_proxy::kLauncherFileName, "not a program");
+  // Another folder: the launcher that ran may still be exiting, its file still in use.
+  const std::wstring bad_folder = ScratchFolder() + L"not a program\\";
+  MakeFolders(bad_folder);
+  WriteFileBytes(bad_folder + launcher_proxy::kLauncherFileName, "not a program");
+  WriteInstallRecord(REG_SZ, Utf16Bytes(bad_folder + L'\0'));
   const DWORD not_started = RunProxy(L"tarnvale://not-started", exit_code);
   EXPECT_EQ(exit_code, ExitCode(kExitLauncherNotStarted));
 
