@@ -31,6 +31,10 @@ std::string Shown(const std::basic_string<Char>& line) {
   return shown;
 }
 
+std::string LineCount(size_t count) {
+  return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
 // The first line of |lines| that |other| does not hold as often, taking each line of |other| only
 // once; npos when there is none.
 template <typename String>
@@ -55,11 +59,11 @@ template <typename String>
     size_t i = 0;
     while (actual[i] == expected[i]) ++i;
     return ::testing::AssertionFailure()
-           << "the expected " << expected.size() << " lines, in another order: line " << i + 1
+           << "the expected " << LineCount(expected.size()) << ", in another order: line " << i + 1
            << " is " << Shown(actual[i]) << ", expected " << Shown(expected[i]);
   }
   ::testing::AssertionResult result = ::testing::AssertionFailure();
-  result << actual.size() << " lines, expected " << expected.size() << ".";
+  result << LineCount(actual.size()) << ", expected " << expected.size() << ".";
   if (missing != std::string::npos) {
     result << "\n  first missing line (expected line " << missing + 1
            << "): " << Shown(expected[missing]);
