@@ -81,7 +81,7 @@ TEST_F(RunningProcessLookupTest, LauncherBesideTheRunningMainApplicationWinsOver
   }
 }
 
-TEST_F(RunningProcessLookupTest, ProcessWhoseNameOnlyContainsTheMainApplicationsIsNotFollowed) {
+TEST_F(RunningProcessLookupTest, ProcessWhoseNameOnlyContainsTheMainApplicationNameIsNotFollowed) {
   // The whole-name rule, for the snapshot's names and the image path's, is process_name_test's.
   const std::wstring running = ScratchFolder() + L"running MyTarnvale\\";
   InstallLauncherIn(running);
