@@ -21,8 +21,8 @@ namespace test_support {
 
 // Runs only where the tests may change the machine, and otherwise skips or refuses before
 // changing anything; a subclass's SetUp returns at once when ChangesRefused(). Removes what the
-// tests create (the registry record, the Program Files folder, %LOCALAPPDATA%\tarnvale\, the
-// scratch folder) and the launch record before and after each test; the log folder exists.
+// tests create (the installation record, the Program Files folder, %LOCALAPPDATA%\tarnvale\, the
+// scratch folder) and the launcher's report before and after each test; the log folder exists.
 class InstallationTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -99,7 +99,7 @@ void GuardedState::Remove() const {
   }
   std::wstring long_form = L"\\\\?\\" + folder;
   long_form.pop_back();
-  // A launcher that has just written its record may still be running: retry for a while.
+  // A launcher that has just written its report may still be running: retry for a while.
   for (int attempt = 0; attempt < 100 && PathExists(folder); ++attempt) {
     if (attempt > 0) ::Sleep(50);
     DeleteTreeNow(long_form);

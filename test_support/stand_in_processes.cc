@@ -8,9 +8,6 @@
 namespace test_support {
 namespace {
 
-// Wine without its preloader now and then fails to set up a new process ("failed to map the
-// shared user data"); such a start is repeated.
-const int kStartAttempts = 3;
 const int kReadyAttempts = 500;
 const DWORD kReadyPollMs = 10;
 const DWORD kStopTimeoutMs = 5000;
@@ -30,12 +27,8 @@ DWORD StandInProcesses::Start(const std::wstring& program) {
   STARTUPINFOW startup_info = {};
   startup_info.cb = sizeof(startup_info);
   PROCESS_INFORMATION process_info = {};
-  bool started = false;
-  for (int attempt = 0; attempt < kStartAttempts && !started; ++attempt) {
-    started = ::CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0,
-                               nullptr, nullptr, &startup_info, &process_info) != FALSE;
-  }
-  if (!started) {
+  if (!::CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup_info, &process_info)) {
     std::fprintf(stderr, "cannot start %ls, error %lu\n", program.c_str(), ::GetLastError());
     return 0;
   }

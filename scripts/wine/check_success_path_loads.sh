@@ -1,9 +1,10 @@
 #!/bin/sh
 # check_success_path_loads.sh WINE_ENV TEST_EXE
-# Runs TEST_EXE in the tests' Wine prefix (WINE_ENV is build/wine_env.sh) (one successful run of the proxy) with Wine's loader and process traces on, then
-# lists the DLLs the proxy mapped before it called CreateProcessW for the launcher. Fails when
-# the shell or the windowing libraries (shell32, shlwapi, user32, gdi32) are among them, or when
-# the run or the launch cannot be found in the trace.
+# Runs TEST_EXE, which makes one successful run of the proxy, in the tests' Wine prefix (WINE_ENV
+# is build/wine_env.sh) with Wine's loader and process traces on, then lists the DLLs the proxy
+# mapped before it called CreateProcessW for the launcher. Fails when the shell or the windowing
+# libraries (shell32, shlwapi, user32, gdi32) are among them, or when the run or the launch cannot
+# be found in the trace.
 set -eu
 test_exe=$2
 . "$1"

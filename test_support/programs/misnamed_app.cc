@@ -1,8 +1,8 @@
 // Stands in for a process whose id the snapshot listed as Tarnvale.exe but whose image path now
 // names another program, as when the id has been reused between the snapshot and the open:
 //   misnamed_app.exe CLAIMED_IMAGE_PATH READY_FILE
-// It writes CLAIMED_IMAGE_PATH into its own loader record of the main module, which is where
-// GetModuleFileNameExW reads the path under Wine (Windows may take it from the kernel's record
+// It writes CLAIMED_IMAGE_PATH into its own loader entry of the main module, which is where
+// GetModuleFileNameExW reads the path under Wine (Windows may take it from the kernel's copy
 // instead, and then sees the real path), creates READY_FILE, and then waits like idle_program.
 #include <windows.h>
 #include <shellapi.h>

@@ -1,4 +1,4 @@
-// A DLL that records its own loading: on attach it creates "<its own path>.loaded". Tests copy it
+// A DLL that marks its own loading: on attach it creates "<its own path>.loaded". Tests copy it
 // under the names of system DLLs into folders that must never be searched for them.
 #include <windows.h>
 

@@ -38,6 +38,7 @@ TEST(NamesMainApplicationTest, TakesTheFileNameWholeInAnyAsciiCase) {
       {L"C:\\Games\\Tarnvale.exe\\other.exe", false},  // Only a folder has the name.
       {L"C:\\Games\\Tarnvale.exe.exe", false},
       {L"C:\\Games\\MyTarnvale.exe", false},
+      {L"C:\\Games\\Tarnvale2.exe", false},
       {L"C:\\Games\\Tarnvale", false},
       {L"C:\\Games\\Tarnvale.ex", false},
       {L"C:\\Games\\Tarnvale.exe ", false},
@@ -56,6 +57,7 @@ TEST(FindProcessIdByNameTest, MatchesWholeNamesInAnyLetterCase) {
   EXPECT_EQ(FindProcessIdByName(L"PROCESS_NAME_TEST.EXE"), ::GetCurrentProcessId());
   EXPECT_EQ(FindProcessIdByName(L"name_test.exe"), 0u);
   EXPECT_EQ(FindProcessIdByName(L"process_name_test.ex"), 0u);
+  EXPECT_EQ(FindProcessIdByName(L"process_name_test.exe.exe"), 0u);
   EXPECT_EQ(FindProcessIdByName(L""), 0u);
 }
 

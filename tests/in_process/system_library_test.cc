@@ -26,7 +26,7 @@ TEST(SystemLibraryTest, TakesExportsOfSystemDlls) {
 
 TEST(SystemLibraryTest, NeverLoadsADllFromTheProgramsFolderOrTheCurrentDirectory) {
   // planted_library.dll lies beside this program, which also runs with its folder as the current
-  // directory here, and records its own loading. The default search order would load it.
+  // directory here, and marks its own loading. The default search order would load it.
   const std::wstring plant = BinaryFolder() + L"planted_library.dll";
   const std::wstring marker = plant + L".loaded";
   ASSERT_NE(::GetFileAttributesW(plant.c_str()), INVALID_FILE_ATTRIBUTES);

@@ -3,31 +3,16 @@
 // Windows 11 reports 10.0 as well). Nothing here changes the machine.
 #include <windows.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 
 #include "gtest/gtest.h"
-#include "test_support/test_files.h"
+#include "test_support/executable_facts.h"
+#include "test_support/test_paths.h"
 #include "test_support/test_processes.h"
 
 namespace test_support {
 namespace {
-
-// The machine field of an executable's file header, or 0.
-WORD ImageMachine(const std::wstring& path) {
-  const std::string bytes = ReadFileBytes(path);
-  IMAGE_DOS_HEADER dos = {};
-  if (bytes.size() < sizeof(dos)) return 0;
-  std::memcpy(&dos, bytes.data(), sizeof(dos));
-  const size_t header = static_cast<size_t>(dos.e_lfanew) + sizeof(DWORD);
-  if (dos.e_magic != IMAGE_DOS_SIGNATURE || bytes.size() < header + sizeof(IMAGE_FILE_HEADER)) {
-    return 0;
-  }
-  IMAGE_FILE_HEADER file = {};
-  std::memcpy(&file, bytes.data() + header, sizeof(file));
-  return file.Machine;
-}
 
 TEST(X86InstallationTest, PlatformReportsWindows10) {
   // GetVersionExW answers by the caller's manifest; the kernel's own figure is RtlGetVersion's.
@@ -56,7 +41,12 @@ TEST(X86InstallationTest, InstallationProgramsAre32BitButOneLauncher) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(std::wstring(c.file)));
-    EXPECT_EQ(ImageMachine(BinaryFolder() + c.file), c.machine);
+    ExecutableFacts facts;
+    ASSERT_TRUE(ReadExecutableFacts(BinaryFolder() + c.file, facts));
+    EXPECT_EQ(facts.machine, c.machine);
+    EXPECT_EQ(facts.is_64_bit, c.machine == IMAGE_FILE_MACHINE_AMD64);
+    // Built here, nothing is signed; the package test reads the signed copy's table.
+    EXPECT_EQ(facts.certificate_table_bytes, 0u);
   }
 }
 

@@ -2,7 +2,6 @@
 // lost or torn when many proxies fail at once.
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "test_support/installation_test.h"
+#include "test_support/line_lists.h"
 
 namespace test_support {
 namespace {
@@ -21,7 +21,8 @@ const std::string kNotFound = "Can't find tarnvale location ";
 
 using DeepLinkLogTest = InstallationTest;
 
-// The log's lines without their CR LF; a final line without one is kept as it is.
+// The log's lines without their CR LF; a final line without one is kept, marked, so that no
+// comparison of lines misses it.
 std::vector<std::string> LogLines() {
   std::vector<std::string> lines;
   const std::string log = ReadFileBytes(LogFile());
@@ -29,7 +30,7 @@ std::vector<std::string> LogLines() {
   for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2) {
     lines.push_back(log.substr(start, end - start));
   }
-  if (start < log.size()) lines.push_back(log.substr(start));
+  if (start < log.size()) lines.push_back(log.substr(start) + " (no CR LF)");
   return lines;
 }
 
@@ -37,10 +38,10 @@ DWORD RunFailingProxy(const std::wstring& arguments) {
   return RunProcess(ProxyExe(), ProxyCommandLine(arguments));
 }
 
-TEST_F(DeepLinkLogTest, RecordIsTheMessageInUtf8WithCrLfLineEnds) {
+TEST_F(DeepLinkLogTest, LogLineIsTheMessageInUtf8WithCrLfLineEnds) {
   const struct {
     std::wstring arguments;
-    std::string record;
+    std::string line;
   } kCases[] = {
       {L"", kNotFound + "\r\n"},
       {L"tarnvale://join?lobby=42&name=A%20B %s %d %%",
@@ -56,16 +57,15 @@ TEST_F(DeepLinkLogTest, RecordIsTheMessageInUtf8WithCrLfLineEnds) {
     SCOPED_TRACE(::testing::Message() << "arguments: " << c.arguments);
     ::DeleteFileW(LogFile().c_str());
     EXPECT_EQ(RunFailingProxy(c.arguments), ExitCode(kExitLauncherNotFound));
-    EXPECT_EQ(ReadFileBytes(LogFile()), c.record);
+    EXPECT_EQ(ReadFileBytes(LogFile()), c.line);
   }
 }
 
-TEST_F(DeepLinkLogTest, RecordsAreAppendedInOrder) {
+TEST_F(DeepLinkLogTest, LogLinesAreAppendedInOrder) {
   WriteFileBytes(LogFile(), "earlier\r\n");
   RunFailingProxy(L"first");
   RunFailingProxy(L"second");
-  EXPECT_EQ(ReadFileBytes(LogFile()),
-            "earlier\r\n" + kNotFound + "first\r\n" + kNotFound + "second\r\n");
+  EXPECT_TRUE(SameLines(LogLines(), {"earlier", kNotFound + "first", kNotFound + "second"}));
 }
 
 TEST_F(DeepLinkLogTest, MissingLogFolderIsNotCreated) {
@@ -76,7 +76,7 @@ TEST_F(DeepLinkLogTest, MissingLogFolderIsNotCreated) {
   EXPECT_FALSE(PathExists(tarnvale_folder));
 }
 
-TEST_F(DeepLinkLogTest, ManyProxiesFailingAtOnceLoseNoRecord) {
+TEST_F(DeepLinkLogTest, ManyProxiesFailingAtOnceLoseNoLogLine) {
   const int kProxies = 24;
   std::vector<ScopedHandle> processes;
   std::vector<std::string> expected;
@@ -91,37 +91,30 @@ TEST_F(DeepLinkLogTest, ManyProxiesFailingAtOnceLoseNoRecord) {
     EXPECT_EQ(WaitForExitCode(std::move(process)), ExitCode(kExitLauncherNotFound));
   }
 
-  std::vector<std::string> lines = LogLines();
-  std::sort(lines.begin(), lines.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(lines, expected);
+  EXPECT_TRUE(SameLinesInAnyOrder(LogLines(), expected));
 }
 
-TEST_F(DeepLinkLogTest, ConcurrentWritersKeepEveryRecordWhole) {
-  // Sixteen writers with many records each make the writes overlap, as one run of a proxy
+TEST_F(DeepLinkLogTest, ConcurrentWritersKeepEveryLogLineWhole) {
+  // Sixteen writers with many log lines each make the writes overlap, as one run of a proxy
   // rarely does.
   const int kWriters = 16;
-  const int kRecordsEach = 200;
+  const int kLinesEach = 200;
   std::vector<ScopedHandle> writers;
   for (int i = 0; i < kWriters; ++i) {
     writers.push_back(StartProcess(BinaryFolder() + L"log_appender.exe",
                                    L"log_appender.exe \"" + LogFile() + L"\" " +
-                                       std::to_wstring(i) + L" " + std::to_wstring(kRecordsEach)));
+                                       std::to_wstring(i) + L" " + std::to_wstring(kLinesEach)));
   }
   for (ScopedHandle& writer : writers) EXPECT_EQ(WaitForExitCode(std::move(writer)), 0u);
 
   std::vector<std::string> expected;
   for (int i = 0; i < kWriters; ++i) {
-    for (int r = 0; r < kRecordsEach; ++r) {
+    for (int r = 0; r < kLinesEach; ++r) {
       expected.push_back("writer " + std::to_string(i) + " line " + std::to_string(r) + " " +
                          std::string(200, static_cast<char>('a' + i)));
     }
   }
-  std::vector<std::string> lines = LogLines();
-  std::sort(lines.begin(), lines.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(lines.size(), expected.size());
-  EXPECT_TRUE(lines == expected) << "some records are missing or torn";
+  EXPECT_TRUE(SameLinesInAnyOrder(LogLines(), expected)) << "log lines missing or torn";
 }
 
 ScopedHandle OpenLog(DWORD access, DWORD share) {
@@ -226,8 +219,8 @@ SuspendedProcess StartSuspendedProxy(const std::wstring& command_line) {
   return SuspendedProcess{ScopedHandle(info.hProcess), ScopedHandle(info.hThread)};
 }
 
-TEST_F(DeepLinkLogTest, ProxiesGivingUpOnAStuckWriterTogetherStillKeepEveryRecordWhole) {
-  // Every waiting proxy gives up on the stuck writer at about the same moment; large records
+TEST_F(DeepLinkLogTest, ProxiesGivingUpOnAStuckWriterTogetherStillKeepEveryLogLineWhole) {
+  // Every waiting proxy gives up on the stuck writer at about the same moment; long lines
   // make any overlap of their writes show.
   LockHolder stuck;
   stuck.Hold(0);
@@ -253,11 +246,7 @@ TEST_F(DeepLinkLogTest, ProxiesGivingUpOnAStuckWriterTogetherStillKeepEveryRecor
       EXPECT_EQ(WaitForExitCode(std::move(proxy.process)), ExitCode(kExitLauncherNotFound));
     }
   }
-  std::vector<std::string> lines = LogLines();
-  std::sort(lines.begin(), lines.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(lines.size(), expected.size());
-  EXPECT_TRUE(lines == expected) << "some records are missing or torn";
+  EXPECT_TRUE(SameLinesInAnyOrder(LogLines(), expected)) << "log lines missing or torn";
 }
 
 }  // namespace

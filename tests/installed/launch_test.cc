@@ -1,16 +1,16 @@
-// The proxy run end to end: it finds the recording launcher through the installation record and
-// the launcher reports how it was started.
+// The proxy run end to end: it finds the recording launcher through the installation record, and
+// the launcher's report tells how it was started.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "test_support/installation_test.h"
+#include "test_support/line_lists.h"
 
 namespace test_support {
 namespace {
@@ -28,87 +28,76 @@ class LaunchTest : public InstallationTest {
     InstallRecordedLauncher(install_folder_);
   }
 
-  // Runs the proxy with |command_line|, expects a start, and returns what the launcher got.
+  // Runs the proxy with |command_line|, expects a start, and returns the launcher's report.
   LauncherReport LaunchWith(const std::wstring& command_line) {
     EXPECT_EQ(RunProcess(ProxyExe(), command_line), ExitCode(kExitLauncherStarted))
         << command_line << "\nlog: " << ReadFileBytes(LogFile());
-    std::optional<LauncherReport> record = WaitForLauncherReport();
-    EXPECT_TRUE(record.has_value()) << "no launcher started for: " << command_line;
-    return record.value_or(LauncherReport());
+    std::optional<LauncherReport> report = WaitForLauncherReport();
+    EXPECT_TRUE(report.has_value()) << "no launcher started for: " << command_line;
+    return report.value_or(LauncherReport());
   }
 
   std::wstring install_folder_;
 };
 
-TEST_F(LaunchTest, StartsTheLauncherInItsFolderWithTheCommandLineRequoted) {
-  const struct {
-    std::wstring received;
-    std::wstring forwarded;
-  } kCases[] = {
-      {L"proxy.exe", L"proxy.exe "},
-      {L"\"C:\\dir with blank\\proxy.exe\" arg", L"\"C:\\dir with blank\\proxy.exe\" arg "},
-      {L"proxy.exe tarnvale://join?lobby=42&name=A%20B",
-       L"proxy.exe tarnvale://join?lobby=42&name=A%20B "},
-      {L"proxy.exe \"a b\" \"\" plain   spaced", L"proxy.exe \"a b\" \"\" plain spaced "},
-      {L"proxy.exe \"say \\\"hi\\\"\" back\\slash", L"proxy.exe \"say \\\"hi\\\"\" back\\slash "},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(::testing::Message() << "received: " << c.received);
-    const LauncherReport record = LaunchWith(c.received);
-    EXPECT_EQ(record.command_line, c.forwarded);
-    EXPECT_EQ(record.image, install_folder_ + launcher_proxy::kLauncherFileName);
-    EXPECT_EQ(record.current_directory + L"\\", install_folder_);
-  }
+TEST_F(LaunchTest, StartsTheLauncherInItsFolderWithItsOwnCommandLineRequoted) {
+  // How each element is quoted is forwarded_command_line_test's table. Here: what is forwarded is
+  // the proxy's whole command line as the platform gave it, its program name as invoked (quoted
+  // for its blank) and not the launcher's path, split and quoted again (the run of blanks goes);
+  // the launcher is named by its path alone and runs in its folder.
+  const std::wstring received = L"\"C:\\dir with blank\\proxy.exe\" \"a b\" \"\" plain   spaced";
+  const LauncherReport report = LaunchWith(received);
+  EXPECT_EQ(report.command_line, L"\"C:\\dir with blank\\proxy.exe\" \"a b\" \"\" plain spaced ");
+  EXPECT_EQ(report.image, install_folder_ + launcher_proxy::kLauncherFileName);
+  EXPECT_EQ(report.current_directory + L"\\", install_folder_);
 }
 
 TEST_F(LaunchTest, RecordedFolderWithForwardSlashesIsStillTheWorkingDirectory) {
   std::wstring forward = install_folder_;
   std::replace(forward.begin(), forward.end(), L'\\', L'/');
   WriteInstallRecord(REG_SZ, Utf16Bytes(forward + L'\0'));
-  const LauncherReport record = LaunchWith(L"proxy.exe x");
-  EXPECT_EQ(record.current_directory + L"\\", install_folder_);
+  const LauncherReport report = LaunchWith(L"proxy.exe x");
+  EXPECT_EQ(report.current_directory + L"\\", install_folder_);
 }
 
-TEST_F(LaunchTest, RandomArgumentVectorsReachTheLauncherUnchanged) {
-  // Quotes, backslashes, blanks, tabs, line feeds, text beyond ASCII and surrogate pairs.
-  const std::vector<std::wstring> kPieces = {L"a", L"Z", L" ", L"\t", L"\n", L"\"", L"\\",
-                                             L"\\\\\"", L"%20", L"&", L"\u00c4", L"\U0001F600"};
-  std::mt19937 random(7);
-  for (int round = 0; round < 25; ++round) {
-    std::vector<std::wstring> argv = {L"proxy.exe"};
-    std::wstring command_line = L"proxy.exe";
-    for (int n = std::uniform_int_distribution<int>(1, 5)(random); n > 0; --n) {
-      std::wstring argument;
-      for (int k = std::uniform_int_distribution<int>(0, 6)(random); k > 0; --k) {
-        argument += kPieces[std::uniform_int_distribution<size_t>(0, kPieces.size() - 1)(random)];
+TEST_F(LaunchTest, ArgumentsReachTheLauncherUnchangedThroughBothItsSplitters) {
+  // Every kind of element the quoting treats apart, each once: blanks, an empty one, quotes,
+  // backslashes before a quote, before the end and elsewhere, tabs, line feeds, vertical tabs and
+  // text beyond ASCII and the BMP. Random vectors go through CommandLineToArgvW in
+  // forwarded_command_line_test; only the launcher shows what its C runtime's splitter makes of
+  // the forwarded line.
+  const std::vector<std::wstring> argv = {
+      L"proxy.exe", L"a b", L"", L"say \"hi\"", L"\"", L"back\\slash", L"tail\\",
+      L"blank tail\\", L"\\\\\"", L"tab\there", L"line\nfeed", L"v\vtab", L"%20&=?",
+      L"\u00c4\U0001F600",
+  };
+  std::wstring command_line = L"proxy.exe";
+  for (size_t i = 1; i < argv.size(); ++i) {
+    // The caller's own quoting: every quote escaped, backslashes before a quote doubled.
+    std::wstring quoted = L" \"";
+    size_t backslashes = 0;
+    for (wchar_t c : argv[i]) {
+      if (c == L'\\') {
+        ++backslashes;
+        continue;
       }
-      argv.push_back(argument);
-      // The caller's own quoting: every quote escaped, backslashes before a quote doubled.
-      std::wstring quoted = L" \"";
-      size_t backslashes = 0;
-      for (wchar_t c : argument) {
-        if (c == L'\\') {
-          ++backslashes;
-          continue;
-        }
-        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-      }
-      quoted.append(2 * backslashes, L'\\');
-      command_line += quoted + L"\"";
+      quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+      backslashes = 0;
+      quoted += c;
     }
-    const LauncherReport record = LaunchWith(command_line);
-    EXPECT_EQ(record.argv, argv) << "round " << round;
-    EXPECT_EQ(record.crt_argv, argv) << "round " << round;
+    quoted.append(2 * backslashes, L'\\');
+    command_line += quoted + L"\"";
   }
+  const LauncherReport report = LaunchWith(command_line);
+  EXPECT_TRUE(SameLines(report.argv, argv)) << "CommandLineToArgvW";
+  EXPECT_TRUE(SameLines(report.crt_argv, argv)) << "the C runtime";
 }
 
 TEST_F(LaunchTest, CommandLineNearTheLimitIsForwardedWhole) {
   std::wstring arguments;
   while (arguments.size() < 32000) arguments += L"tarnvale://x?y=%41 ";
-  const LauncherReport record = LaunchWith(L"proxy.exe " + arguments);
-  EXPECT_EQ(record.command_line, L"proxy.exe " + arguments);
+  const LauncherReport report = LaunchWith(L"proxy.exe " + arguments);
+  EXPECT_EQ(report.command_line, L"proxy.exe " + arguments);
 }
 
 TEST_F(LaunchTest, CommandLineTooLongOnceRequotedFailsToStartAndIsLogged) {

@@ -1,4 +1,4 @@
-// The proxy maps its system DLLs from the system folder only: copies of a DLL that records its
+// The proxy maps its system DLLs from the system folder only: copies of a DLL that marks its
 // own loading, planted under those names beside the proxy and in the caller's current directory,
 // are never loaded, on the success path or on the failure path (which maps shell32 for the
 // Program Files folder and the log).
@@ -89,7 +89,7 @@ class PlantedLibraryTest : public InstallationTest {
   std::wstring saved_overrides_;
 };
 
-TEST_F(PlantedLibraryTest, PlantedCopyRecordsItsLoading) {
+TEST_F(PlantedLibraryTest, PlantedCopyMarksItsLoading) {
   // The detector itself: a plant that is loaded leaves its marker.
   const std::wstring probe = caller_folder_ + L"probe.dll";
   ASSERT_TRUE(::CopyFileW(PlantedLibrary().c_str(), probe.c_str(), FALSE));

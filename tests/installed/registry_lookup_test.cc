@@ -1,6 +1,10 @@
-// How the proxy reads the installation record. Every case also has a launcher in the Program
-// Files folder, so a record that is refused shows as a start from there; and one in the proxy's
-// current directory, which must never be the one started.
+// How the running proxy takes its launcher from the installation record. Which values are read
+// is install_folder_value_test's table, and which candidates are accepted is
+// launcher_candidate_test's; here, one row for each link that only the running proxy shows: the
+// record's key and view, the file name appended without a separator, and a candidate with no
+// folder, never resolved against the current directory. Every case also has a launcher in the
+// Program Files folder, so a record that is refused shows as a start from there; and one in the
+// proxy's current directory, which must never be the one started.
 #include <windows.h>
 
 #include <string>
@@ -24,11 +28,6 @@ struct RecordCase {
   RecordWriter writer = RecordWriter::k32BitInstaller;
 };
 
-std::vector<BYTE> OddLength(std::vector<BYTE> bytes) {
-  bytes.push_back(0);
-  return bytes;
-}
-
 class RegistryLookupTest : public InstallationTest {
  protected:
   void SetUp() override {
@@ -43,41 +42,15 @@ class RegistryLookupTest : public InstallationTest {
   std::wstring recorded_;
 };
 
-TEST_F(RegistryLookupTest, AcceptsOnlyAWellFormedFullPathRecord) {
+TEST_F(RegistryLookupTest, UsesTheRecordOfThe32BitViewWithTheFileNameAppended) {
   const std::wstring& r = recorded_;
-  const std::wstring unterminated = r.substr(0, r.size() - 1);
-  std::wstring fills_260 = r + L'\0';
-  fills_260.resize(259, L'x');
-  fills_260 += L'\0';
-  const std::wstring fills_261 = fills_260.substr(0, 259) + L"x" + L'\0';
-  const std::wstring directory_named_like_launcher = ScratchFolder() + L"decoy\\";
-  MakeFolders(directory_named_like_launcher + launcher_proxy::kLauncherFileName);
-
   const RecordCase kCases[] = {
       {"folder ending in a backslash", REG_SZ, Utf16Bytes(r + L'\0'), StartedFrom::kRecordedFolder},
-      {"expandable string", REG_EXPAND_SZ, Utf16Bytes(r + L'\0'), StartedFrom::kRecordedFolder},
-      {"text after the first terminator", REG_SZ, Utf16Bytes(r + L'\0' + L"junk" + L'\0'),
-       StartedFrom::kRecordedFolder},
-      {"260 units with the terminator", REG_SZ, Utf16Bytes(fills_260), StartedFrom::kRecordedFolder},
-      {"261 units", REG_SZ, Utf16Bytes(fills_261), StartedFrom::kProgramFiles},
-      {"environment reference is not expanded", REG_EXPAND_SZ,
-       Utf16Bytes(L"%TEMP%\\tarnvale tests\\registry install\\" + std::wstring(1, L'\0')),
+      // No backslash is inserted: the candidate ends in "...installTarnvaleLauncher.exe".
+      {"no trailing backslash", REG_SZ, Utf16Bytes(r.substr(0, r.size() - 1) + L'\0'),
        StartedFrom::kProgramFiles},
-      {"no trailing backslash", REG_SZ, Utf16Bytes(unterminated + L'\0'),
-       StartedFrom::kProgramFiles},
+      // The bare file name, which the current directory holds.
       {"only a terminator", REG_SZ, Utf16Bytes(std::wstring(1, L'\0')), StartedFrom::kProgramFiles},
-      {"relative folder", REG_SZ, Utf16Bytes(L"registry install\\" + std::wstring(1, L'\0')),
-       StartedFrom::kProgramFiles},
-      {"drive-relative folder", REG_SZ, Utf16Bytes(L"C:registry install\\" + std::wstring(1, L'\0')),
-       StartedFrom::kProgramFiles},
-      // Stored exactly so: the writers keep RegSetValueExW from adding one (test_install_record.h).
-      {"no terminator in the data", REG_SZ, Utf16Bytes(r), StartedFrom::kProgramFiles},
-      {"odd byte count", REG_SZ, OddLength(Utf16Bytes(r + L'\0')), StartedFrom::kProgramFiles},
-      {"no data at all", REG_SZ, {}, StartedFrom::kProgramFiles},
-      {"multi-string", REG_MULTI_SZ, Utf16Bytes(r + L'\0' + L'\0'), StartedFrom::kProgramFiles},
-      {"binary", REG_BINARY, Utf16Bytes(r + L'\0'), StartedFrom::kProgramFiles},
-      {"a directory named like the launcher", REG_SZ,
-       Utf16Bytes(directory_named_like_launcher + L'\0'), StartedFrom::kProgramFiles},
       {"only in the 64-bit view", REG_SZ, Utf16Bytes(r + L'\0'), StartedFrom::kProgramFiles,
        RecordWriter::k64BitProgram},
   };
@@ -87,11 +60,11 @@ TEST_F(RegistryLookupTest, AcceptsOnlyAWellFormedFullPathRecord) {
     WriteInstallRecord(c.type, c.data, c.writer);
     ASSERT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"x"), ScratchFolder()),
               ExitCode(kExitLauncherStarted));
-    const std::optional<LauncherReport> record = WaitForLauncherReport();
-    ASSERT_TRUE(record.has_value());
+    const std::optional<LauncherReport> report = WaitForLauncherReport();
+    ASSERT_TRUE(report.has_value());
     const std::wstring& folder =
         c.expected == StartedFrom::kRecordedFolder ? recorded_ : ProgramFilesInstallFolder();
-    EXPECT_EQ(record->image, folder + launcher_proxy::kLauncherFileName);
+    EXPECT_EQ(report->image, folder + launcher_proxy::kLauncherFileName);
   }
 }
 
@@ -105,10 +78,10 @@ TEST_F(RegistryLookupTest, RecordOfThe32BitInstallerIsInThe32BitViewOnly) {
 TEST_F(RegistryLookupTest, WithoutARecordProgramFilesIsUsed) {
   ASSERT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"x"), ScratchFolder()),
             ExitCode(kExitLauncherStarted));
-  const std::optional<LauncherReport> record = WaitForLauncherReport();
-  ASSERT_TRUE(record.has_value());
-  EXPECT_EQ(record->image, ProgramFilesInstallFolder() + launcher_proxy::kLauncherFileName);
-  EXPECT_EQ(record->current_directory + L"\\", ProgramFilesInstallFolder());
+  const std::optional<LauncherReport> report = WaitForLauncherReport();
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->image, ProgramFilesInstallFolder() + launcher_proxy::kLauncherFileName);
+  EXPECT_EQ(report->current_directory + L"\\", ProgramFilesInstallFolder());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The launcher beside a running Tarnvale.exe comes first; stand-in programs play the running
-// application, started from folders of the test's choosing.
+// The launcher beside the running main application (Tarnvale.exe) comes first; stand-in programs
+// play the main application, started from folders of the test's choosing.
 #include <windows.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +12,6 @@
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/process_trust.h"
-#include "launcher_proxy/running_process_lookup.h"
 #include "test_support/installation_test.h"
 #include "test_support/stand_in_processes.h"
 
@@ -46,31 +48,31 @@ class RunningProcessLookupTest : public InstallationTest {
   std::wstring LauncherFolderOfOneRun() {
     EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"tarnvale://x"), ScratchFolder()),
               ExitCode(kExitLauncherStarted));
-    const std::optional<LauncherReport> record = WaitForLauncherReport();
-    if (!record) return L"(no launcher started)";
-    return record->image.substr(0, record->image.find_last_of(L'\\') + 1);
+    const std::optional<LauncherReport> report = WaitForLauncherReport();
+    if (!report) return L"(no launcher started)";
+    return report->image.substr(0, report->image.find_last_of(L'\\') + 1);
   }
 
   std::wstring recorded_;
   StandInProcesses stand_ins_;
 };
 
-TEST_F(RunningProcessLookupTest, LauncherBesideTheRunningApplicationWinsOverTheRecord) {
-  // The running application is 32-bit, as the installation's is; so is the launcher beside it,
-  // but for one row.
+TEST_F(RunningProcessLookupTest, LauncherBesideTheRunningMainApplicationWinsOverTheRecord) {
+  // The main application is 32-bit, as the installation's is; so is the launcher beside it,
+  // but for one row. Which names match is process_name_test's table; here, one name in capitals
+  // shows that the snapshot's own spelling is lowered too, which no in-process case can: the
+  // test program's name is lower-case.
   const struct {
     const wchar_t* name;
     std::wstring launcher;
   } kCases[] = {
-      {L"Tarnvale.exe", RecordingLauncherExe()},
       {L"TARNVALE.EXE", RecordingLauncherExe()},
-      {L"tarnvale.exe", RecordingLauncherExe()},
       {L"Tarnvale.exe", RecordingLauncher64Exe()},
   };
   int row = 0;
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "row " << row << ": " << c.name);
-    // Only this row's application runs, or the snapshot could list an earlier one first.
+    // Only this row's main application runs, or the snapshot could list an earlier one first.
     stand_ins_.StopAll();
     const std::wstring running = ScratchFolder() + L"running " + std::to_wstring(row++) + L"\\";
     InstallLauncherIn(running, c.launcher);
@@ -79,13 +81,11 @@ TEST_F(RunningProcessLookupTest, LauncherBesideTheRunningApplicationWinsOverTheR
   }
 }
 
-TEST_F(RunningProcessLookupTest, OnlyTheWholeNameMatches) {
-  const std::wstring kNames[] = {L"MyTarnvale.exe", L"Tarnvale.exe.exe", L"Tarnvale2.exe"};
-  for (const std::wstring& name : kNames) {
-    const std::wstring running = ScratchFolder() + L"running " + name + L"\\";
-    InstallLauncherIn(running);
-    ASSERT_NE(StartStandIn(running, name), 0u);
-  }
+TEST_F(RunningProcessLookupTest, ProcessWhoseNameOnlyContainsTheMainApplicationNameIsNotFollowed) {
+  // The whole-name rule, for the snapshot's names and the image path's, is process_name_test's.
+  const std::wstring running = ScratchFolder() + L"running MyTarnvale\\";
+  InstallLauncherIn(running);
+  ASSERT_NE(StartStandIn(running, L"MyTarnvale.exe"), 0u);
   EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
 }
 
@@ -154,12 +154,29 @@ ScopedHandle StartAtLowIntegrity(const std::wstring& exe) {
   return ScopedHandle(info.hProcess);
 }
 
+// The ids of every process a new snapshot lists under the main application's name, in the
+// snapshot's order. Written apart from the proxy's own loop, which it checks.
+std::vector<DWORD> SnapshotIdsOfMainApplication() {
+  std::vector<DWORD> ids;
+  const ScopedHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot.IsValid()) return ids;
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
+       more = ::Process32NextW(snapshot.Get(), &entry)) {
+    if (::CompareStringOrdinal(entry.szExeFile, -1, kMainProcessName, -1, TRUE) == CSTR_EQUAL) {
+      ids.push_back(entry.th32ProcessID);
+    }
+  }
+  return ids;
+}
+
 DWORD IntegrityLevelOf(HANDLE process) {
   launcher_proxy::ProcessTrust trust;
   return launcher_proxy::ReadProcessTrust(process, trust) ? trust.integrity_level : 0xFFFFFFFF;
 }
 
-TEST_F(RunningProcessLookupTest, LowerIntegrityApplicationIsNotFollowed) {
+TEST_F(RunningProcessLookupTest, LowerIntegrityMainApplicationIsNotFollowed) {
   const std::wstring running = ScratchFolder() + L"low app\\";
   InstallLauncherIn(running);
   const std::wstring exe = running + kMainProcessName;
@@ -176,7 +193,7 @@ TEST_F(RunningProcessLookupTest, LowerIntegrityApplicationIsNotFollowed) {
   EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
 }
 
-TEST_F(RunningProcessLookupTest, OnlyTheFirstRunningApplicationInTheSnapshotIsAsked) {
+TEST_F(RunningProcessLookupTest, OnlyTheFirstMainApplicationInTheSnapshotIsAsked) {
   const std::wstring without_launcher = ScratchFolder() + L"first\\";
   const std::wstring with_launcher = ScratchFolder() + L"second\\";
   const DWORD first = StartStandIn(without_launcher, kMainProcessName);
@@ -184,10 +201,15 @@ TEST_F(RunningProcessLookupTest, OnlyTheFirstRunningApplicationInTheSnapshotIsAs
   const DWORD second = StartStandIn(with_launcher, kMainProcessName);
   ASSERT_NE(first, 0u);
   ASSERT_NE(second, 0u);
-  // Whichever the snapshot lists first decides; the other one is never tried. The proxy's own
-  // snapshot loop says which that is.
-  const bool launcher_listed_first =
-      launcher_proxy::FindProcessIdByName(kMainProcessName) == second;
+  // Whichever the snapshot lists first decides; the other one is never tried. The test's own
+  // walk of a snapshot says which that is.
+  const std::vector<DWORD> listed = SnapshotIdsOfMainApplication();
+  const auto position = [&listed](DWORD id) {
+    return std::find(listed.begin(), listed.end(), id) - listed.begin();
+  };
+  ASSERT_LT(position(first), static_cast<ptrdiff_t>(listed.size()));
+  ASSERT_LT(position(second), static_cast<ptrdiff_t>(listed.size()));
+  const bool launcher_listed_first = position(second) < position(first);
   EXPECT_EQ(LauncherFolderOfOneRun(), launcher_listed_first ? with_launcher : recorded_);
 }
 
