@@ -197,7 +197,8 @@ void PrintTable(const std::vector<Row>& rows, const SamplesByName& samples) {
 
 void PrintRatio(const SamplesByName& samples, const std::string& name, const std::string& floor) {
   std::printf("%s / %-16s  %.2fx until exited, %.2fx until the launcher runs (medians)\n",
-              name.c_str(), floor.c_str(), ExitedMedian(samples, name) / ExitedMedian(samples, floor),
+              name.c_str(), floor.c_str(),
+              ExitedMedian(samples, name) / ExitedMedian(samples, floor),
               RunningMedian(samples, name) / RunningMedian(samples, floor));
 }
 
@@ -239,8 +240,8 @@ bool MeasureAndPrintLine(const std::string& condition, const std::vector<Row>& p
   return true;
 }
 
-// With the record pointing at a folder without a launcher, only the running Tarnvale.exe can
-// lead the proxy to one.
+// With the installation record pointing at a folder without a launcher, only the running
+// Tarnvale.exe can lead the proxy to one.
 bool ProxyFindsLauncherBesideMainApplication(TestInstallation& builder,
                                              const BenchInstallation& installation,
                                              const Row& proxy) {

@@ -58,8 +58,10 @@ DWORD WriteAs64BitProgram(DWORD type, const std::vector<BYTE>& data) {
 
 DWORD WriteInstallationRecord(const std::wstring& programs_folder, DWORD type,
                               const std::vector<BYTE>& data, RecordWriter writer) {
-  return writer == RecordWriter::k32BitInstaller ? WriteAs32BitInstaller(programs_folder, type, data)
-                                                 : WriteAs64BitProgram(type, data);
+  if (writer == RecordWriter::k32BitInstaller) {
+    return WriteAs32BitInstaller(programs_folder, type, data);
+  }
+  return WriteAs64BitProgram(type, data);
 }
 
 bool InstallRecordKeyExists(REGSAM view) {

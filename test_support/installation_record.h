@@ -19,11 +19,11 @@ enum class RecordWriter {
   k64BitProgram,
 };
 
-// Writes the record with exactly |type| and |data|; the 32-bit writer is taken from
-// |programs_folder|. Where the data does not end in a terminator, RegSetValueExW (Wine's, and by
-// Wine's note Windows') adds one when the unit after the caller's data is 0; both writers follow
-// the data with a unit that is not, so what is stored is |data| alone. Returns ERROR_SUCCESS, the
-// writer's error, or the error of starting it.
+// Writes the installation record with exactly |type| and |data|; the 32-bit writer is taken
+// from |programs_folder|. Where the data does not end in a terminator, RegSetValueExW (Wine's,
+// and by Wine's note Windows') adds one when the unit after the caller's data is 0; both writers
+// follow the data with a unit that is not, so what is stored is |data| alone. Returns
+// ERROR_SUCCESS, the writer's error, or the error of starting it.
 DWORD WriteInstallationRecord(const std::wstring& programs_folder, DWORD type,
                               const std::vector<BYTE>& data, RecordWriter writer);
 

@@ -4,16 +4,16 @@
 #include "gtest/gtest.h"
 #include "launcher_proxy/exit_codes.h"
 #include "launcher_proxy/installation_names.h"
+#include "test_support/installation_record.h"
 #include "test_support/launcher_report.h"
 #include "test_support/machine_state.h"
 #include "test_support/test_files.h"
 #include "test_support/test_installation.h"
-#include "test_support/installation_record.h"
 #include "test_support/test_paths.h"
 #include "test_support/test_processes.h"
 #include "test_support/wine_detection.h"
 
-// The fixture of the tests that run the real proxy against a real installation: the registry
+// The fixture of the tests that run the real proxy against a real installation: the installation
 // record, the Program Files folder, the log folder and a recording launcher. They change
 // machine-wide state, so these tests run one at a time, and only where test_support/machine_state.h
 // allows it. The installation is laid down as the real one is: 32-bit programs, and a record

@@ -35,7 +35,7 @@ class TestInstallation {
   // Copies the idle program (idle_program.exe) into |folder| as |file_name|: the main
   // application (Tarnvale.exe) or another program, for StandInProcesses to run.
   bool AddIdleProgram(const std::wstring& folder, const std::wstring& file_name);
-  // Writes the record with exactly |type| and |data| (installation_record.h).
+  // Writes the installation record with exactly |type| and |data| (installation_record.h).
   bool WriteRecord(DWORD type, const std::vector<BYTE>& data,
                    RecordWriter writer = RecordWriter::k32BitInstaller);
   // Records |folder| (ending with '\') as the installation folder, as the installer does: a

@@ -1,7 +1,7 @@
 # What one process mapped, read from a Wine trace taken with
 # WINEDEBUG=+timestamp,+pid,+loaddll,+process. The lines it reads look like
-#   1234.567:0118:011c:trace:loaddll:build_module Loaded L"C:\\windows\\system32\\kernel32.dll" at 000000007B600000: builtin
-#   1234.571:0118:011c:trace:process:CreateProcessInternalW app L"C:\\...\\TarnvaleLauncher.exe" cmdline ...
+#   1234.567:0118:011c:trace:loaddll:build_module Loaded L"C:\\windows\\...\\kernel32.dll" at ...: builtin
+#   1234.571:0118:011c:trace:process:CreateProcessInternalW app L"C:\\...\\TarnvaleLauncher.exe" ...
 # (time stamp, process id, thread id, channel). Written once for the benchmark (scripts/bench.sh)
 # and the success-path check (check_success_path_loads.sh).
 #
