@@ -91,11 +91,12 @@ struct Samples {
 };
 using SamplesByName = std::map<std::string, Samples>;
 
-// The benchmark's installation, all of it under %TEMP%\tarnvale bench\, 32-bit as the real one:
+// Where the benchmark lays its installation down (TestInstallation), all of it under
+// %TEMP%\tarnvale bench\, 32-bit as the real one:
 //   install\TarnvaleLauncher.exe   the benchmark's launcher, which the installation record names
 //   running\Tarnvale.exe           the main application, with the launcher beside it
 //   idle\idle_NNN.exe              other programs
-struct BenchInstallation {
+struct BenchPaths {
   std::wstring root;
   std::wstring install_folder() const { return root + L"install\\"; }
   std::wstring running_folder() const { return root + L"running\\"; }
@@ -115,14 +116,14 @@ std::wstring TempFolder() {
   return path;
 }
 
-bool LayDown(TestInstallation& builder, const BenchInstallation& installation) {
+bool LayDown(TestInstallation& builder, const BenchPaths& installation) {
   const std::wstring launcher = BinaryFolder() + L"bench_launcher.exe";
   bool laid = builder.AddLauncher(installation.install_folder(), launcher) &&
               builder.AddLauncher(installation.running_folder(), launcher) &&
               builder.AddIdleProgram(installation.running_folder(), kMainProcessName) &&
               builder.RecordFolder(installation.install_folder());
   for (int i = 0; laid && i < kIdleCopies; ++i) {
-    laid = builder.AddIdleProgram(installation.idle_folder(), BenchInstallation::IdleName(i));
+    laid = builder.AddIdleProgram(installation.idle_folder(), BenchPaths::IdleName(i));
   }
   if (!laid) {
     std::fprintf(stderr, "cannot lay down the installation under %ls, error %lu\n",
@@ -243,7 +244,7 @@ bool MeasureAndPrintLine(const std::string& condition, const std::vector<Row>& p
 // With the installation record pointing at a folder without a launcher, only the running
 // Tarnvale.exe can lead the proxy to one.
 bool ProxyFindsLauncherBesideMainApplication(TestInstallation& builder,
-                                             const BenchInstallation& installation,
+                                             const BenchPaths& installation,
                                              const Row& proxy) {
   LaunchTimes times;
   const bool found = builder.RecordFolder(installation.install_folder() + L"absent\\") &&
@@ -253,7 +254,7 @@ bool ProxyFindsLauncherBesideMainApplication(TestInstallation& builder,
 
 // Both the proxy and the lean floor walk the process snapshot: how their times grow with the
 // number of running processes.
-bool MeasureWithRunningProcesses(TestInstallation& builder, const BenchInstallation& installation,
+bool MeasureWithRunningProcesses(TestInstallation& builder, const BenchPaths& installation,
                                  const std::map<std::string, Row>& rows, int runs) {
   const std::vector<Row> pair = {rows.at(kProxy), rows.at(kReferenceFloor)};
   std::printf("\n== 2. With more processes running, ms: median of %d, interleaved\n", runs);
@@ -265,7 +266,7 @@ bool MeasureWithRunningProcesses(TestInstallation& builder, const BenchInstallat
   for (int count : kOtherProcessCounts) {
     while (static_cast<int>(others.count()) < count) {
       const int index = static_cast<int>(others.count());
-      if (!others.Start(installation.idle_folder() + BenchInstallation::IdleName(index))) {
+      if (!others.Start(installation.idle_folder() + BenchPaths::IdleName(index))) {
         return false;
       }
     }
@@ -342,7 +343,7 @@ bool TraceLoads(const std::vector<Row>& rows) {
   return true;
 }
 
-bool RunBenchmark(TestInstallation& builder, const BenchInstallation& installation,
+bool RunBenchmark(TestInstallation& builder, const BenchPaths& installation,
                   SchemeRegistration& scheme, const std::vector<Row>& rows, int runs) {
   std::map<std::string, Row> by_name;
   for (const Row& row : rows) by_name[row.name] = row;
@@ -379,7 +380,7 @@ int wmain(int argc, wchar_t** argv) {
                  test_support::MachineChangesForThisRun().reason.c_str());
     return 1;
   }
-  BenchInstallation installation{TempFolder() + L"tarnvale bench\\"};
+  BenchPaths installation{TempFolder() + L"tarnvale bench\\"};
   TestInstallation builder;
   if (!LayDown(builder, installation)) return 1;
   ::SetEnvironmentVariableW(kBenchLauncherVariable, installation.launcher().c_str());
