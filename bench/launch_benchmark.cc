@@ -376,7 +376,9 @@ int wmain(int argc, wchar_t** argv) {
   // The installation record and the scheme's registration are machine-wide: written only where
   // the tests may write them too.
   if (!test_support::MachineChangesAllowed()) {
-    std::fprintf(stderr, "the benchmark would change this machine: %s\n",
+    std::fprintf(stderr, "the benchmark would change this machine: %s\n"
+                         "(under Wine, scripts/bench.sh runs it in its own prefix and first "
+                         "removes what an interrupted run left there)\n",
                  test_support::MachineChangesForThisRun().reason.c_str());
     return 1;
   }
