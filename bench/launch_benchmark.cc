@@ -397,6 +397,6 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   SchemeRegistration scheme;
-  if (!scheme.SetUp({rows.front().path, installation.launcher()})) return 1;
+  if (!scheme.SetUp(rows.front().path)) return 1;
   return RunBenchmark(builder, installation, scheme, rows, runs) ? 0 : 1;
 }
