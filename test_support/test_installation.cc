@@ -54,9 +54,10 @@ bool TestInstallation::WriteRecord(DWORD type, const std::vector<BYTE>& data,
   // The installer's writes land in the 32-bit view (installation_record.h).
   const REGSAM view = writer == RecordWriter::k32BitInstaller ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
   const bool existed = InstallRecordKeyExists(view);
-  error_ = WriteInstallationRecord(programs_folder_, type, data, writer);
+  const DWORD status = WriteInstallationRecord(programs_folder_, type, data, writer);
   if (!existed && InstallRecordKeyExists(view)) created_record_views_.push_back(view);
-  return error_ == ERROR_SUCCESS;
+  if (status != ERROR_SUCCESS) error_ = status;
+  return status == ERROR_SUCCESS;
 }
 
 bool TestInstallation::RecordFolder(const std::wstring& folder) {
