@@ -29,15 +29,12 @@ wine_stop_on_exit
 wine_start_prefix
 wine=wine_run
 
-# The prefix is the benchmark's own: what an interrupted run left of its installation and of the
-# scheme's registration (and a log a failed proxy run wrote) is removed, or the machine-state
-# guard would refuse to run.
-for key in 'HKLM\SOFTWARE\Tarnvale' 'HKLM\SOFTWARE\Classes\tarnvale'; do
-  for view in 32 64; do
-    "$wine" reg delete "$key" /reg:$view /f </dev/null >/dev/null 2>&1 || true
-  done
-done
-"$wine" cmd /c rd /s /q '%TEMP%\tarnvale bench' '%LOCALAPPDATA%\tarnvale' </dev/null >/dev/null 2>&1 || true
+# The prefix is the benchmark's own: what an interrupted run left there is removed, or the
+# machine-state guard would refuse to run (the state the guard lists, by the tests' own remover)
+# and the installation's builder would not overwrite files it did not create (its folder).
+"$wine" "$bin/remove_leftover_state.exe" </dev/null >/dev/null ||
+  echo "some of an interrupted run's state is still there" >&2
+"$wine" cmd /c rd /s /q '%TEMP%\tarnvale bench' </dev/null >/dev/null 2>&1 || true
 
 "$wine" "$bin/launch_benchmark.exe" "${runs[@]}" </dev/null
 
