@@ -4,7 +4,7 @@
 // The environment variables through which the benchmark talks to the programs it starts, which
 // pass them on to the ones they start.
 
-// The full path of the installed launcher, for the bare floor, which reads no record.
+// The full path of the installed launcher, for the floors that read no installation record.
 inline constexpr wchar_t kBenchLauncherVariable[] = L"TARNVALE_BENCH_LAUNCHER";
 
 // The name of the event the launcher signals as the first thing it does.

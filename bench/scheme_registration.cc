@@ -5,14 +5,12 @@
 #include <cstdio>
 
 #include "base/win/scoped_handle.h"
-#include "test_support/registry_key.h"
+#include "test_support/machine_state.h"
 #include "test_support/scheme_names.h"
 
 namespace {
 
 using test_support::kMachineSchemeKey;
-using test_support::RegistryKeyExists;
-using test_support::kUserSchemeKey;
 
 const wchar_t kCommandKey[] = L"SOFTWARE\\Classes\\tarnvale\\shell\\open\\command";
 const wchar_t kIconKey[] = L"SOFTWARE\\Classes\\tarnvale\\DefaultIcon";
@@ -36,23 +34,6 @@ const WrittenKey kWrittenKeys[] = {
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 std::wstring CommandFor(const std::wstring& program) { return Quoted(program) + L" \"%1\""; }
 std::wstring IconFor(const std::wstring& program) { return Quoted(program) + L",0"; }
-
-// The default value of HKLM\|path|, or "" when there is none.
-std::wstring ReadDefaultValue(const wchar_t* path) {
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
-    return std::wstring();
-  }
-  wchar_t buffer[2 * MAX_PATH + 1] = {};
-  DWORD type = 0;
-  DWORD byte_count = 2 * MAX_PATH * sizeof(wchar_t);
-  if (::RegQueryValueExW(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
-                         &byte_count) != ERROR_SUCCESS ||
-      type != REG_SZ) {
-    return std::wstring();
-  }
-  return buffer;
-}
 
 bool WriteString(const wchar_t* path, const wchar_t* name, const std::wstring& text) {
   base::win::ScopedRegistryKey key;
@@ -97,33 +78,15 @@ SchemeRegistration::~SchemeRegistration() {
   if (owned_) Remove();
 }
 
-bool SchemeRegistration::SetUp(const std::vector<std::wstring>& own_programs) {
-  own_programs_ = own_programs;
-  if (RegistryKeyExists(HKEY_CURRENT_USER, kUserSchemeKey)) {
-    std::fprintf(stderr,
-                 "HKCU\\%ls exists: the shell would open tarnvale: links with it instead of the "
-                 "benchmark's programs. Run it on a machine or Wine prefix without one.\n",
-                 kUserSchemeKey);
+bool SchemeRegistration::SetUp(const std::wstring& program) {
+  if (!test_support::MachineChangesAllowed()) {
+    std::fprintf(stderr, "refusing to register the scheme: %s\n",
+                 test_support::MachineChangesForThisRun().reason.c_str());
     return false;
   }
-  if (RegistryKeyExists(HKEY_LOCAL_MACHINE, kMachineSchemeKey)) {
-    const std::wstring command = ReadDefaultValue(kCommandKey);
-    bool left_by_benchmark = false;
-    for (const std::wstring& program : own_programs_) {
-      left_by_benchmark = left_by_benchmark || command == CommandFor(program);
-    }
-    if (!left_by_benchmark) {
-      std::fprintf(stderr,
-                   "HKLM\\%ls holds a registration (command \"%ls\"); the benchmark would "
-                   "replace it. Run it on a machine or Wine prefix without one.\n",
-                   kMachineSchemeKey, command.c_str());
-      return false;
-    }
-  }
   owned_ = true;
-  Remove();
   return WriteString(kMachineSchemeKey, nullptr, kSchemeDescription) &&
-         WriteString(kMachineSchemeKey, kUrlProtocolValue, L"") && PointAt(own_programs_[0]);
+         WriteString(kMachineSchemeKey, kUrlProtocolValue, L"") && PointAt(program);
 }
 
 bool SchemeRegistration::PointAt(const std::wstring& program) {

@@ -2,7 +2,6 @@
 #define BENCH_SCHEME_REGISTRATION_H_
 
 #include <string>
-#include <vector>
 
 // The tarnvale: URL scheme registered per machine, under HKLM\SOFTWARE\Classes\tarnvale, as an
 // installer registers it:
@@ -19,18 +18,17 @@ class SchemeRegistration {
   SchemeRegistration& operator=(const SchemeRegistration&) = delete;
   ~SchemeRegistration();
 
-  // Registers the scheme for |own_programs|[0]. Refuses, with a message on stderr, when the
-  // scheme is registered already, per machine or per user (which the shell would prefer), unless
-  // it is a registration a crashed run left for one of |own_programs|: that one is replaced.
-  bool SetUp(const std::vector<std::wstring>& own_programs);
+  // Registers the scheme for |program|. Only where the machine-state guard
+  // (test_support/machine_state.h) allows changes, which it does only where the scheme is not
+  // registered already, per machine or per user (which the shell would prefer).
+  bool SetUp(const std::wstring& program);
 
-  // Points the registration at |program|, one of the programs given to SetUp.
+  // Points the registration at |program|.
   bool PointAt(const std::wstring& program);
 
  private:
   void Remove();
 
-  std::vector<std::wstring> own_programs_;
   bool owned_ = false;
 };
 

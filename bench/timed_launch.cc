@@ -1,12 +1,11 @@
 #include "bench/timed_launch.h"
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <functional>
 
 #include "base/win/scoped_handle.h"
 #include "bench/bench_variables.h"
+#include "test_support/shell_open.h"
 
 namespace {
 
@@ -48,11 +47,11 @@ DWORD WINAPI WatchEvent(void* context) {
   return 0;
 }
 
-// Starts the program and returns its process handle (owned by the caller), or null with a
-// message on stderr.
-using ProgramStart = std::function<HANDLE(DWORD& process_id)>;
+// Starts the program and waits for it: true, with its exit code, once it has exited; false,
+// with a message on stderr, when it did not start or did not exit within kTimeoutMs.
+using ProgramRun = std::function<bool(DWORD& process_id, DWORD& exit_code)>;
 
-bool TimeStart(const std::wstring& what, const ProgramStart& start_program, LaunchTimes& times) {
+bool TimeStart(const std::wstring& what, const ProgramRun& run_program, LaunchTimes& times) {
   const std::wstring event_name = FreshEventName();
   base::win::ScopedHandle event(::CreateEventW(nullptr, TRUE, FALSE, event_name.c_str()));
   if (!event.IsValid() || !::SetEnvironmentVariableW(kBenchEventVariable, event_name.c_str())) {
@@ -69,13 +68,8 @@ bool TimeStart(const std::wstring& what, const ProgramStart& start_program, Laun
 
   LARGE_INTEGER start;
   ::QueryPerformanceCounter(&start);
-  base::win::ScopedHandle process(start_program(times.process_id));
-  bool done = process.IsValid();
-  if (done && ::WaitForSingleObject(process.Get(), kTimeoutMs) != WAIT_OBJECT_0) {
-    std::fprintf(stderr, "%ls did not exit within %lu ms\n", what.c_str(), kTimeoutMs);
-    ::TerminateProcess(process.Get(), 1);
-    done = false;
-  }
+  DWORD exit_code = 0;
+  const bool done = run_program(times.process_id, exit_code);
   if (done) times.exited_ms = MillisecondsSince(start);
   if (!done) ::SetEvent(event.Get());  // Lets the watcher go at once.
   ::WaitForSingleObject(watcher.Get(), INFINITE);
@@ -87,8 +81,7 @@ bool TimeStart(const std::wstring& what, const ProgramStart& start_program, Laun
     return false;
   }
   times.launcher_running_ms = MillisecondsBetween(start, watch.signalled_at);
-  DWORD exit_code = 0;
-  if (!::GetExitCodeProcess(process.Get(), &exit_code) || exit_code != 0) {
+  if (exit_code != 0) {
     std::fprintf(stderr, "%ls exited with %lu\n", what.c_str(), exit_code);
     return false;
   }
@@ -98,7 +91,7 @@ bool TimeStart(const std::wstring& what, const ProgramStart& start_program, Laun
 }  // namespace
 
 bool TimeLaunch(const std::wstring& program, const std::wstring& argument, LaunchTimes& times) {
-  return TimeStart(program, [&](DWORD& process_id) -> HANDLE {
+  return TimeStart(program, [&](DWORD& process_id, DWORD& exit_code) {
     std::wstring command_line = L"\"" + program + L"\" " + argument;
     STARTUPINFOW startup_info = {};
     startup_info.cb = sizeof(startup_info);
@@ -106,35 +99,36 @@ bool TimeLaunch(const std::wstring& program, const std::wstring& argument, Launc
     if (!::CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
                           nullptr, &startup_info, &process_info)) {
       std::fprintf(stderr, "cannot start %ls, error %lu\n", program.c_str(), ::GetLastError());
-      return nullptr;
+      return false;
     }
-    ::CloseHandle(process_info.hThread);
+    const base::win::ScopedHandle process(process_info.hProcess);
+    const base::win::ScopedHandle thread(process_info.hThread);
     process_id = process_info.dwProcessId;
-    return process_info.hProcess;
+    if (::WaitForSingleObject(process.Get(), kTimeoutMs) != WAIT_OBJECT_0) {
+      std::fprintf(stderr, "%ls did not exit within %lu ms\n", program.c_str(), kTimeoutMs);
+      ::TerminateProcess(process.Get(), 1);
+      return false;
+    }
+    return ::GetExitCodeProcess(process.Get(), &exit_code) != FALSE;
   }, times);
 }
 
 bool TimeShellOpen(const std::wstring& link, LaunchTimes& times) {
   const std::wstring what = L"the program the shell started for " + link;
-  return TimeStart(what, [&](DWORD& process_id) -> HANDLE {
-    SHELLEXECUTEINFOW info = {};
-    info.cbSize = sizeof(info);
-    // As a browser hands a link over, with no error dialog, and the process handle kept to wait
-    // for; NOASYNC because this thread pumps no messages.
-    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = L"open";
-    info.lpFile = link.c_str();
-    info.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExW(&info)) {
+  return TimeStart(what, [&](DWORD&, DWORD& exit_code) {
+    // Returns once the handler has exited; what it reads of the handler besides (its path and
+    // version) it reads while the handler runs.
+    const test_support::ShellOpenResult opened = test_support::OpenThroughShell(link, kTimeoutMs);
+    if (!opened.opened) {
       std::fprintf(stderr, "ShellExecuteExW of %ls failed, error %lu\n", link.c_str(),
-                   ::GetLastError());
-      return nullptr;
+                   opened.error);
+      return false;
     }
-    if (info.hProcess == nullptr) {
-      std::fprintf(stderr, "the shell opened %ls without starting a process\n", link.c_str());
-      return nullptr;
+    if (!opened.exited) {
+      std::fprintf(stderr, "%ls did not exit within %lu ms\n", what.c_str(), kTimeoutMs);
+      return false;
     }
-    process_id = ::GetProcessId(info.hProcess);
-    return info.hProcess;
+    exit_code = opened.exit_code;
+    return true;
   }, times);
 }

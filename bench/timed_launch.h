@@ -9,7 +9,7 @@
 struct LaunchTimes {
   double exited_ms = 0;            // Until the program (the one the shell started) has exited.
   double launcher_running_ms = 0;  // Until the launcher it started has signalled its event.
-  DWORD process_id = 0;
+  DWORD process_id = 0;            // Of the program started directly; 0 through the shell.
 };
 
 // Starts |program| with the command line "|program|" |argument| and times it. Each call gives the
@@ -18,8 +18,8 @@ struct LaunchTimes {
 // not exit with 0, or no launcher signals within 30 seconds.
 bool TimeLaunch(const std::wstring& program, const std::wstring& argument, LaunchTimes& times);
 
-// Opens |link| as a browser hands it to the system (ShellExecuteExW, verb "open") and times it
-// alike, with the program the shell starts for it. The calling thread must have COM initialized.
+// Opens |link| as a browser hands it to the system, as the tests open links
+// (test_support/shell_open.h), and times it alike, with the program the shell starts for it.
 bool TimeShellOpen(const std::wstring& link, LaunchTimes& times);
 
 #endif  // BENCH_TIMED_LAUNCH_H_

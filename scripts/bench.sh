@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Prints how long the proxy takes to hand a deep link to the launcher, against three floors built
-# alike and through the shell, and which DLLs each of them loads. Figures only: nothing here fails
-# on timing.
+# Prints how long the proxy takes to hand a deep link to the launcher, against floors built alike
+# that do the same work (docs/benchmark.md), and through the shell, and which DLLs each of them
+# loads. Figures only: nothing here fails on timing.
 #
 #   scripts/bench.sh [--short]      --short: 3 runs of each, only to keep the benchmark working
 #
@@ -29,52 +29,41 @@ wine_stop_on_exit
 wine_start_prefix
 wine=wine_run
 
+# The prefix is the benchmark's own: what an interrupted run left there is removed, or the
+# machine-state guard would refuse to run (the state the guard lists, by the tests' own remover)
+# and the installation's builder would not overwrite files it did not create (its folder).
+"$wine" "$bin/remove_leftover_state.exe" </dev/null >/dev/null ||
+  echo "some of an interrupted run's state is still there" >&2
+"$wine" cmd /c rd /s /q '%TEMP%\tarnvale bench' </dev/null >/dev/null 2>&1 || true
+
 "$wine" "$bin/launch_benchmark.exe" "${runs[@]}" </dev/null
 
-# One launch of each program with the loader traced. Every line carries its process id; the
-# driver prints the id of each program it starts, so the launcher's own loads are left out.
-# +process marks the moment each program calls CreateProcessW for the launcher.
+# One launch of each program with the loader traced. The driver prints the id of each program it
+# starts, so the launcher's own loads are left out; scripts/wine/loader_trace.awk reads the trace.
 trace="$WINEPREFIX/loaddll.log"
 ids="$WINEPREFIX/loaddll-ids.txt"
 WINEDEBUG=+timestamp,+pid,+loaddll,+process "$wine" "$bin/launch_benchmark.exe" --trace-loads \
   </dev/null 2>"$trace" | tr -d '\r' >"$ids"
 
-launcher_mark="-- starts the launcher"
-
-# Prints "offset path (builtin|native)" for each DLL process $1 loaded, first load only, and the
-# line "offset $launcher_mark" where it first calls CreateProcessW, which each of them calls for
-# the launcher alone; the offset is from the load of its own image, in ms (the trace's
-# resolution).
+# loaded_dlls PID [names]: what process PID loaded (loader_trace.awk; names: file names only).
 loaded_dlls() {
-  awk -F: -v pid="$1" -v mark="$launcher_mark" '$2 == pid {
-    if (t0 == "" && / Loaded L"/) t0 = $1
-    if (t0 != "" && !started && /:CreateProcessInternalW app /) {
-      started = 1; printf "%+5.0f ms  %s\n", ($1 - t0) * 1000, mark
-    }
-    if (!/ Loaded L"/) next
-    path = $0; sub(/.* Loaded L"/, "", path)
-    kind = path; sub(/.*: /, "", kind); sub(/".*/, "", path); gsub(/[\\][\\]/, "\\", path)
-    if (!seen[tolower(path)]++) printf "%+5.0f ms  %s (%s)\n", ($1 - t0) * 1000, path, kind
-  }' "$trace"
+  awk -v pid="$1" -v names="${2:+1}" -f scripts/wine/loader_trace.awk "$trace" || true
 }
 
 echo
 echo "== 5. DLLs each program loads under Wine: one traced launch each, in load order, with the"
 echo "   time each was mapped, counted from the program's own image (rough: a single run)"
 while read -r pid label; do
-  list="$WINEPREFIX/loaddll-${label// /-}.txt"
-  loaded_dlls "$pid" >"$list"
   echo "$label:"
-  sed 's/^/  /' "$list"
+  loaded_dlls "$pid" | sed 's/^/  /'
+  loaded_dlls "$pid" names >"$WINEPREFIX/loaddll-${label// /-}.txt"
 done <"$ids"
 
-# The DLL file names program $1 (its label, blanks as dashes) loaded, in lower case, without its
-# own image; with $2 = before, only those loaded before it started the launcher.
+# The DLL file names program $1 (its label) loaded, without its own image; with $2 = before,
+# only those loaded before it started the launcher.
 dll_names() {
-  awk -v before="${2:-}" -v mark="$launcher_mark" \
-    'index($0, mark) { if (before == "before") exit; next } { print }' \
-    "$WINEPREFIX/loaddll-$1.txt" |
-    sed 's/.*\\\(.*\) (.*/\1/' | tr 'A-Z' 'a-z' | grep -v '[.]exe$' | sort -u || true
+  awk -v before="${2:-}" '/^-- / { if (before == "before") exit; next } { print }' \
+    "$WINEPREFIX/loaddll-${1// /-}.txt" | grep -v '[.]exe$' | sort -u || true
 }
 
 # Compares what programs $1 and $2 loaded, all of it or ($3 = before) what each loaded before it
@@ -82,10 +71,8 @@ dll_names() {
 compare_loaded_dlls() {
   local scope="" only_first only_second
   if [[ "${3:-}" == before ]]; then scope=" before starting the launcher"; fi
-  only_first=$(comm -23 <(dll_names "${1// /-}" "${3:-}") <(dll_names "${2// /-}" "${3:-}") |
-               xargs)
-  only_second=$(comm -13 <(dll_names "${1// /-}" "${3:-}") <(dll_names "${2// /-}" "${3:-}") |
-                xargs)
+  only_first=$(comm -23 <(dll_names "$1" "${3:-}") <(dll_names "$2" "${3:-}") | xargs)
+  only_second=$(comm -13 <(dll_names "$1" "${3:-}") <(dll_names "$2" "${3:-}") | xargs)
   if [[ -z "$only_first$only_second" ]]; then
     echo "DLLs the $1 and the $2 load$scope: the same"
   else
@@ -94,5 +81,7 @@ compare_loaded_dlls() {
   fi
 }
 
-compare_loaded_dlls proxy "platform floor"
+# Against the floor that does the same work: the same DLLs until the launcher starts; after it,
+# the proxy maps user32 (and what it brings) to give the launcher the foreground.
 compare_loaded_dlls proxy "lean floor" before
+compare_loaded_dlls proxy "lean floor"

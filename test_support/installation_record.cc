@@ -1,17 +1,20 @@
 #include "test_support/installation_record.h"
 
 #include "base/win/scoped_handle.h"
+#include "launcher_proxy/installation_names.h"
+#include "test_support/registry_key.h"
 
 namespace test_support {
 namespace {
 
+using launcher_proxy::kInstallFolderValue;
+using launcher_proxy::kInstallKey;
+
 const wchar_t kRecordWriter[] = L"installation_record_writer.exe";
 const DWORD kWriterTimeoutMs = 30000;
 
-}  // namespace
-
-DWORD WriteInstallRecordAs32BitInstaller(const std::wstring& binary_folder, DWORD type,
-                                         const std::vector<BYTE>& data) {
+DWORD WriteAs32BitInstaller(const std::wstring& programs_folder, DWORD type,
+                            const std::vector<BYTE>& data) {
   // installation_record_writer.exe TYPE HEX_BYTES, two hex digits a byte.
   static const wchar_t kHex[] = L"0123456789abcdef";
   std::wstring command_line = std::wstring(kRecordWriter) + L" " + std::to_wstring(type) + L" \"";
@@ -20,7 +23,7 @@ DWORD WriteInstallRecordAs32BitInstaller(const std::wstring& binary_folder, DWOR
     command_line += kHex[b & 15];
   }
   command_line += L"\"";
-  const std::wstring writer = binary_folder + kRecordWriter;
+  const std::wstring writer = programs_folder + kRecordWriter;
   STARTUPINFOW startup_info = {};
   startup_info.cb = sizeof(startup_info);
   PROCESS_INFORMATION process_info = {};
@@ -37,6 +40,32 @@ DWORD WriteInstallRecordAs32BitInstaller(const std::wstring& binary_folder, DWOR
     ::TerminateProcess(process.Get(), ERROR_TIMEOUT);
   }
   return status;
+}
+
+DWORD WriteAs64BitProgram(DWORD type, const std::vector<BYTE>& data) {
+  base::win::ScopedRegistryKey key;
+  LSTATUS status = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, nullptr, 0,
+                                     KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, key.Receive(),
+                                     nullptr);
+  if (status != ERROR_SUCCESS) return status;
+  std::vector<BYTE> followed = data;
+  followed.insert(followed.end(), {0xFF, 0xFF});  // Not a terminator: see the header.
+  return ::RegSetValueExW(key.Get(), kInstallFolderValue, 0, type, followed.data(),
+                          static_cast<DWORD>(data.size()));
+}
+
+}  // namespace
+
+DWORD WriteInstallationRecord(const std::wstring& programs_folder, DWORD type,
+                              const std::vector<BYTE>& data, RecordWriter writer) {
+  if (writer == RecordWriter::k32BitInstaller) {
+    return WriteAs32BitInstaller(programs_folder, type, data);
+  }
+  return WriteAs64BitProgram(type, data);
+}
+
+bool InstallRecordKeyExists(REGSAM view) {
+  return RegistryKeyExists(HKEY_LOCAL_MACHINE, kInstallKey, view);
 }
 
 std::vector<BYTE> Utf16Bytes(const std::wstring& text) {

@@ -6,14 +6,29 @@
 #include <string>
 #include <vector>
 
+// The installation record (launcher_proxy/installation_names.h) as the tests and the benchmark
+// write it. These calls change the machine without asking its guard: lay an installation down
+// through TestInstallation (test_installation.h), which asks.
 namespace test_support {
 
-// Writes the installation record (launcher_proxy/installation_names.h) with exactly |type| and
-// |data| as a 32-bit installer does: through installation_record_writer.exe from |binary_folder|, a
-// 32-bit program that names no registry view, so that WoW64 puts the record in the 32-bit view.
-// Returns ERROR_SUCCESS, the writer's error, or the error of starting it.
-DWORD WriteInstallRecordAs32BitInstaller(const std::wstring& binary_folder, DWORD type,
-                                         const std::vector<BYTE>& data);
+enum class RecordWriter {
+  // A 32-bit program (as the installer is), installation_record_writer.exe, writes it without
+  // naming a registry view, so WoW64 puts it in the 32-bit view.
+  k32BitInstaller,
+  // This 64-bit process writes it to the 64-bit view, where no 32-bit installer can.
+  k64BitProgram,
+};
+
+// Writes the installation record with exactly |type| and |data|; the 32-bit writer is taken
+// from |programs_folder|. Where the data does not end in a terminator, RegSetValueExW (Wine's,
+// and by Wine's note Windows') adds one when the unit after the caller's data is 0; both writers
+// follow the data with a unit that is not, so what is stored is |data| alone. Returns
+// ERROR_SUCCESS, the writer's error, or the error of starting it.
+DWORD WriteInstallationRecord(const std::wstring& programs_folder, DWORD type,
+                              const std::vector<BYTE>& data, RecordWriter writer);
+
+// Whether the record's key is present in |view| (KEY_WOW64_32KEY or KEY_WOW64_64KEY).
+bool InstallRecordKeyExists(REGSAM view);
 
 // The UTF-16 bytes of |text|, which may hold embedded NULs; no terminator is added.
 std::vector<BYTE> Utf16Bytes(const std::wstring& text);

@@ -22,11 +22,40 @@ void InstallationTest::TearDown() {
 
 // None of this existed before the tests (or they would have refused to run): all of it is theirs.
 void InstallationTest::ResetMachineState() {
+  TheTestInstallation().Remove();
   for (const GuardedState& state : StateTheInstallationTestsChange()) {
     state.Remove();
     EXPECT_FALSE(state.Exists()) << "cannot remove " << ::testing::PrintToString(state.label);
   }
   ::DeleteFileW(LauncherReportPath().c_str());
+}
+
+TestInstallation& TheTestInstallation() {
+  static TestInstallation installation;
+  return installation;
+}
+
+void InstallLauncherIn(const std::wstring& folder, const std::wstring& launcher) {
+  if (!MayChangeMachine()) return;
+  ASSERT_TRUE(TheTestInstallation().AddLauncher(folder, launcher))
+      << "cannot install the launcher, error " << TheTestInstallation().error();
+}
+
+void WriteInstallRecord(DWORD type, const std::vector<BYTE>& data, RecordWriter writer) {
+  if (!MayChangeMachine()) return;
+  ASSERT_TRUE(TheTestInstallation().WriteRecord(type, data, writer))
+      << "cannot write the installation record, error " << TheTestInstallation().error();
+}
+
+void DeleteInstallRecord() {
+  TheTestInstallation().RemoveRecord();
+  EXPECT_FALSE(InstallRecordKeyExists(KEY_WOW64_32KEY) || InstallRecordKeyExists(KEY_WOW64_64KEY))
+      << "the installation record is still there";
+}
+
+void InstallRecordedLauncher(const std::wstring& folder) {
+  InstallLauncherIn(folder);
+  WriteInstallRecord(REG_SZ, Utf16Bytes(folder + L'\0'));
 }
 
 }  // namespace test_support

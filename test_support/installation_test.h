@@ -4,15 +4,16 @@
 #include "gtest/gtest.h"
 #include "launcher_proxy/exit_codes.h"
 #include "launcher_proxy/installation_names.h"
+#include "test_support/installation_record.h"
 #include "test_support/launcher_report.h"
 #include "test_support/machine_state.h"
 #include "test_support/test_files.h"
-#include "test_support/test_installation_record.h"
+#include "test_support/test_installation.h"
 #include "test_support/test_paths.h"
 #include "test_support/test_processes.h"
 #include "test_support/wine_detection.h"
 
-// The fixture of the tests that run the real proxy against a real installation: the registry
+// The fixture of the tests that run the real proxy against a real installation: the installation
 // record, the Program Files folder, the log folder and a recording launcher. They change
 // machine-wide state, so these tests run one at a time, and only where test_support/machine_state.h
 // allows it. The installation is laid down as the real one is: 32-bit programs, and a record
@@ -32,6 +33,23 @@ class InstallationTest : public ::testing::Test {
  private:
   void ResetMachineState();
 };
+
+// The test program's installation (test_installation.h), which the helpers below lay down and
+// InstallationTest removes after each test. Each helper fails the test when its step fails, and
+// changes nothing where the machine-state guard does not allow it.
+TestInstallation& TheTestInstallation();
+
+// Copies |launcher| (the 32-bit recording launcher unless told) into |folder| as
+// TarnvaleLauncher.exe.
+void InstallLauncherIn(const std::wstring& folder,
+                       const std::wstring& launcher = RecordingLauncherExe());
+// The installation record, with the exact type and bytes given (installation_record.h).
+void WriteInstallRecord(DWORD type, const std::vector<BYTE>& data,
+                        RecordWriter writer = RecordWriter::k32BitInstaller);
+void DeleteInstallRecord();
+// Installs the recording launcher in |folder| (ending with '\') and records |folder| as the
+// installation folder.
+void InstallRecordedLauncher(const std::wstring& folder);
 
 }  // namespace test_support
 

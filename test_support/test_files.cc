@@ -5,7 +5,6 @@
 
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
-#include "launcher_proxy/installation_names.h"
 #include "test_support/machine_state.h"
 
 namespace test_support {
@@ -60,13 +59,6 @@ void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
   ASSERT_TRUE(file.IsValid());
   DWORD written = 0;
   ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-}
-
-void InstallLauncherIn(const std::wstring& folder, const std::wstring& launcher) {
-  MakeFolders(folder);
-  if (!MayChangeMachine()) return;
-  ASSERT_TRUE(
-      ::CopyFileW(launcher.c_str(), (folder + launcher_proxy::kLauncherFileName).c_str(), FALSE));
 }
 
 }  // namespace test_support

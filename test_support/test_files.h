@@ -5,7 +5,7 @@
 
 #include "test_support/test_paths.h"
 
-// Files and folders of the test installation. Every helper that changes the machine does so
+// Files and folders of the tests. Every helper that changes the machine does so
 // only where test_support/machine_state.h allows it, and fails the test otherwise.
 namespace test_support {
 
@@ -15,11 +15,6 @@ void RemoveTree(const std::wstring& path);
 bool PathExists(const std::wstring& path);
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
-
-// Copies |launcher| (the 32-bit recording launcher unless told) into |folder| as
-// TarnvaleLauncher.exe.
-void InstallLauncherIn(const std::wstring& folder,
-                       const std::wstring& launcher = RecordingLauncherExe());
 
 }  // namespace test_support
 

@@ -10,7 +10,7 @@ namespace test_support {
 namespace {
 
 // Stores exactly |data|: it is followed by a unit that is not 0, so that RegSetValueExW adds
-// no terminator of its own (test_installation_record.h).
+// no terminator of its own (installation_record.h).
 void WriteValue(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type,
                 const std::vector<BYTE>& data) {
   base::win::ScopedRegistryKey key;

@@ -44,7 +44,13 @@ LinkOpening OpenLink(const std::wstring& link, DWORD wait_ms) {
   const ScopedComApartment com;
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  // NOCLOSEPROCESS: the handler's process handle, to wait for. NOASYNC: Microsoft's documentation
+  // of SHELLEXECUTEINFO requires it when the calling thread has no message loop, or the process
+  // ends soon after the call, so that the shell completes a DDE activation before returning
+  // rather than leave it to a message pump; no caller of this (the link check, the tests, the
+  // demo's shell_open.exe, the benchmark) runs one. FLAG_NO_UI: a failure is returned, never
+  // shown in a message box that nobody would close.
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
   info.lpVerb = L"open";
   info.lpFile = link.c_str();
   info.nShow = SW_SHOWNORMAL;

@@ -1,4 +1,4 @@
-#include "bench/recorded_launcher.h"
+#include "bench/installation_record_read.h"
 
 #include <windows.h>
 
@@ -12,10 +12,9 @@ using launcher_proxy::kInstallFolderValue;
 using launcher_proxy::kInstallKey;
 using launcher_proxy::kLauncherFileName;
 
-const size_t kLauncherPathChars = MAX_PATH + 32;
-
-// Reads the folder into |path| (kLauncherPathChars units) and returns its length, or 0.
-size_t ReadInstallFolder(wchar_t* path) {
+// Reads the recorded folder into |path| and returns its length without terminators, or 0.
+size_t ReadInstallFolder(wchar_t* path, size_t capacity) {
+  if (capacity < MAX_PATH) return 0;
   base::win::ScopedRegistryKey key;
   if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, KEY_READ | KEY_WOW64_32KEY,
                       key.Receive()) != ERROR_SUCCESS) {
@@ -25,7 +24,7 @@ size_t ReadInstallFolder(wchar_t* path) {
   DWORD byte_count = (MAX_PATH - 1) * sizeof(wchar_t);  // One unit left for a terminator.
   if (::RegQueryValueExW(key.Get(), kInstallFolderValue, nullptr, &type,
                          reinterpret_cast<BYTE*>(path), &byte_count) != ERROR_SUCCESS ||
-      type != REG_SZ) {
+      (type != REG_SZ && type != REG_EXPAND_SZ)) {
     return 0;
   }
   size_t length = byte_count / sizeof(wchar_t);
@@ -36,11 +35,8 @@ size_t ReadInstallFolder(wchar_t* path) {
 
 }  // namespace
 
-bool StartRecordedLauncher(const wchar_t* command_line) {
-  wchar_t launcher_path[kLauncherPathChars];
-  size_t length = ReadInstallFolder(launcher_path);
-  if (length == 0 || !AppendText(kLauncherFileName, launcher_path, kLauncherPathChars, length)) {
-    return false;
-  }
-  return StartLauncherInItsFolder(launcher_path, command_line);
+size_t ReadLauncherPathFromInstallationRecord(wchar_t* path, size_t capacity) {
+  size_t length = ReadInstallFolder(path, capacity);
+  if (length == 0 || !AppendText(kLauncherFileName, path, capacity, length)) return 0;
+  return length;
 }
