@@ -8,6 +8,7 @@
 // test_support/machine_state.h allows it and remove only what they created.
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ struct Kit {
   const wchar_t* takeover;
   const wchar_t* uninstall_key;   // HKLM, 32-bit view
 };
+
+// Test names and failures show the kit by its name.
+void PrintTo(const Kit& kit, std::ostream* out) { *out << kit.name; }
 
 // NSIS takes /D= last and unquoted, without a trailing backslash.
 std::wstring NsisFolder(const std::wstring& folder) {
