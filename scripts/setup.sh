@@ -8,8 +8,15 @@ cd "$(dirname "$0")/.."
 # toolchain and run under WoW64, which Wine gets from wine32 (an i386 package).
 packages=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest
           g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine32:i386)
-# The installer package: built by wixl, its contents checked with msitools, signed by osslsigncode.
+# The installer package: built by wixl, finished and its contents checked with msitools, signed
+# by osslsigncode.
 packages+=(wixl msitools osslsigncode openssl)
+# The kits' sample installers: NSIS's makensis; Inno Setup's compiler from the npm package pinned
+# in packaging/inno/package-lock.json (npm ci into the build tree), run under Wine; the kit tests
+# run those installers with a display of their own (xvfb-run). A Node.js that brings its own npm
+# (not Debian's) is kept.
+packages+=(nsis xvfb xauth)
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 # The reproducibility check copies the tree's files as git lists them.
 packages+=(git)
 missing=()

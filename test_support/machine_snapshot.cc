@@ -7,6 +7,7 @@
 
 #include "base/win/scoped_handle.h"
 #include "launcher_proxy/utf8.h"
+#include "test_support/installed_package.h"
 #include "test_support/test_files.h"
 
 namespace test_support {
@@ -108,6 +109,10 @@ std::string TakeSnapshot(const std::vector<GuardedState>& items) {
     out += "# " + WideToUtf8(item.label) + "\n";
     if (item.kind == GuardedState::Kind::kRegistryKey) {
       SnapshotKey(item.root, item.subkey, item.view, out);
+    } else if (item.kind == GuardedState::Kind::kProduct) {
+      for (const std::wstring& product : RelatedProducts(item.upgrade_code.c_str())) {
+        out += "product " + WideToUtf8(product) + "\n";
+      }
     } else {
       SnapshotFolder(item.folder, out);
     }

@@ -1,8 +1,12 @@
 #include "test_support/machine_state.h"
 
+#include <msi.h>
+
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
+#include "test_support/installed_package.h"
+#include "test_support/package_names.h"
 #include "test_support/test_files.h"
 #include "test_support/test_paths.h"
 #include "test_support/wine_detection.h"
@@ -79,12 +83,29 @@ GuardedState GuardedState::Folder(const std::wstring& label, const std::wstring&
   return state;
 }
 
+GuardedState GuardedState::Product(const std::wstring& label, const std::wstring& upgrade_code) {
+  GuardedState state;
+  state.kind = Kind::kProduct;
+  state.label = label + L" (upgrade code " + upgrade_code + L")";
+  state.upgrade_code = upgrade_code;
+  return state;
+}
+
 bool GuardedState::Exists() const {
   if (kind == Kind::kFolder) return PathExists(folder);
+  if (kind == Kind::kProduct) return !RelatedProducts(upgrade_code.c_str()).empty();
   return RegistryKeyExists(root, subkey.c_str(), view);
 }
 
 void GuardedState::Remove() const {
+  if (kind == Kind::kProduct) {
+    const INSTALLUILEVEL previous = ::MsiSetInternalUI(INSTALLUILEVEL_NONE, nullptr);
+    for (const std::wstring& product : RelatedProducts(upgrade_code.c_str())) {
+      ::MsiConfigureProductExW(product.c_str(), INSTALLLEVEL_DEFAULT, INSTALLSTATE_ABSENT, L"");
+    }
+    ::MsiSetInternalUI(previous, nullptr);
+    return;
+  }
   if (kind == Kind::kRegistryKey) {
     {
       base::win::ScopedRegistryKey key;
@@ -110,6 +131,8 @@ const std::vector<GuardedState>& StateTheInstallationTestsChange() {
   static const std::vector<GuardedState> kState = [] {
     const std::wstring log_folder = LogFolder();
     return std::vector<GuardedState>{
+        GuardedState::Product(L"the installed package", kPackageUpgradeCode),
+        GuardedState::Product(L"the tests' 32-bit product", kTestProduct32UpgradeCode),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kInstallKey, KEY_WOW64_32KEY),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kInstallKey, KEY_WOW64_64KEY),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kMachineSchemeKey,
@@ -120,6 +143,10 @@ const std::vector<GuardedState>& StateTheInstallationTestsChange() {
         GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", kUserSchemeAssociationKey,
                                   KEY_WOW64_64KEY),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kPackageKey, KEY_WOW64_64KEY),
+        GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kNsisSampleUninstallKey,
+                                  KEY_WOW64_32KEY),
+        GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kInnoSampleUninstallKey,
+                                  KEY_WOW64_32KEY),
         GuardedState::Folder(L"the Program Files folder", ProgramFilesInstallFolder()),
         GuardedState::Folder(L"the user's folder", log_folder.substr(0, log_folder.size() - 4)),
         GuardedState::Folder(L"the tests' scratch folder", ScratchFolder()),

@@ -12,30 +12,35 @@
 // installation's or its user's, not theirs.
 namespace test_support {
 
-// One key or folder the tests create. Everything below it is the tests' own once it did not
-// exist before them.
+// One key, folder or installed product the tests create. Everything below it is the tests' own
+// once it did not exist before them.
 struct GuardedState {
-  enum class Kind { kRegistryKey, kFolder };
+  enum class Kind { kRegistryKey, kFolder, kProduct };
   Kind kind = Kind::kFolder;
   std::wstring label;  // As messages name it.
   HKEY root = nullptr;
   std::wstring subkey;
   REGSAM view = 0;     // KEY_WOW64_32KEY or KEY_WOW64_64KEY.
   std::wstring folder;  // Ends with '\'.
+  std::wstring upgrade_code;  // A product: every one installed with this upgrade code.
 
   static GuardedState RegistryKey(HKEY root, const std::wstring& root_name,
                                   const std::wstring& subkey, REGSAM view);
   static GuardedState Folder(const std::wstring& label, const std::wstring& folder);
+  static GuardedState Product(const std::wstring& label, const std::wstring& upgrade_code);
 
   bool Exists() const;
-  // Deletes the key with its values and subkeys, or the folder with its contents.
+  // Deletes the key with its values and subkeys, or the folder with its contents, or uninstalls
+  // the products.
   void Remove() const;
 };
 
-// Everything the installation tests may create: HKLM\SOFTWARE\Tarnvale in both views, the
+// Everything the installation tests may create: the products of the package and of the tests'
+// 32-bit product (test_support/package_names.h), HKLM\SOFTWARE\Tarnvale in both views, the
 // tarnvale: scheme (per machine in both views, per user), the user's choice of handler for it,
-// the package's own key,
-// %ProgramFiles(x86)%\tarnvale\, %LOCALAPPDATA%\tarnvale\ and the tests' scratch folder.
+// the package's own key, the sample
+// installers' Uninstall entries, %ProgramFiles(x86)%\tarnvale\, %LOCALAPPDATA%\tarnvale\ and
+// the tests' scratch folder. Products come first: removing them removes what they installed.
 const std::vector<GuardedState>& StateTheInstallationTestsChange();
 
 // The labels of the items of |items| that exist now.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "gtest/gtest.h"
+#include "launcher_proxy/running_process_lookup.h"
 #include "test_support/test_paths.h"
 
 namespace test_support {
@@ -44,6 +45,17 @@ std::wstring ProxyCommandLine(const std::wstring& arguments) {
   std::wstring command_line = L"\"" + ProxyExe() + L"\"";
   if (!arguments.empty()) command_line += L" " + arguments;
   return command_line;
+}
+
+base::win::ScopedHandle WaitForProcessNamed(const std::wstring& name) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (const DWORD id = launcher_proxy::FindProcessIdByName(name)) {
+      return base::win::ScopedHandle(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+    }
+    ::Sleep(50);
+  }
+  ADD_FAILURE() << "no process named " << ::testing::PrintToString(name) << " runs";
+  return base::win::ScopedHandle();
 }
 
 }  // namespace test_support

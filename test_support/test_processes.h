@@ -20,6 +20,10 @@ DWORD WaitForExitCode(base::win::ScopedHandle process, DWORD timeout_ms = 60000)
 DWORD RunProcess(const std::wstring& exe, const std::wstring& command_line,
                  const std::wstring& current_directory = std::wstring());
 
+// Waits until a process named |name| runs (at most 10 s) and returns it, opened to be ended and
+// waited for; an invalid handle, with a test failure, when none ran.
+base::win::ScopedHandle WaitForProcessNamed(const std::wstring& name);
+
 // The proxy's command line: its path in quotes, then |arguments| as given.
 std::wstring ProxyCommandLine(const std::wstring& arguments);
 

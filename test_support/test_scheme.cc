@@ -1,9 +1,13 @@
 #include "test_support/test_scheme.h"
 
+#include <cwchar>
+
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
+#include "launcher_proxy/utf8.h"
 #include "test_support/machine_state.h"
 #include "test_support/installation_record.h"
+#include "test_support/registry_key.h"
 #include "test_support/scheme_names.h"
 
 namespace test_support {
@@ -47,6 +51,45 @@ void SetUserChoice(const std::wstring& prog_id) {
   if (!MayChangeMachine()) return;
   WriteValue(HKEY_CURRENT_USER, std::wstring(kUserSchemeAssociationKey) + L"\\UserChoice",
              L"ProgId", REG_SZ, Utf16Bytes(prog_id + L'\0'));
+}
+
+RegistryString ReadRegistryString(HKEY root, const std::wstring& path, const wchar_t* name,
+                                  REGSAM view) {
+  RegistryString result;
+  base::win::ScopedRegistryKey key;
+  result.status = ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Receive());
+  if (result.status != ERROR_SUCCESS) return result;
+  wchar_t buffer[4096] = {};
+  DWORD bytes = sizeof(buffer) - sizeof(wchar_t);
+  result.status = ::RegQueryValueExW(key.Get(), name, nullptr, &result.type,
+                                     reinterpret_cast<BYTE*>(buffer), &bytes);
+  if (result.status == ERROR_SUCCESS) result.value.assign(buffer, wcsnlen(buffer, bytes / 2));
+  return result;
+}
+
+void ExpectSchemeRegisteredFor(const std::wstring& program, REGSAM view) {
+  const std::wstring key = kMachineSchemeKey;
+  const struct {
+    std::wstring path;
+    const wchar_t* name;
+    std::wstring value;
+  } kValues[] = {
+      {key, nullptr, L"URL:Tarnvale Protocol"},
+      {key, L"URL Protocol", L""},
+      {key + L"\\DefaultIcon", nullptr, L"\"" + program + L"\",0"},
+      {key + L"\\shell\\open\\command", nullptr, SchemeCommandFor(program)},
+  };
+  for (const auto& v : kValues) {
+    SCOPED_TRACE(launcher_proxy::WideToUtf8(v.path + L" : " + (v.name ? v.name : L"(default)")));
+    const RegistryString read = ReadRegistryString(HKEY_LOCAL_MACHINE, v.path, v.name, view);
+    ASSERT_EQ(read.status, ERROR_SUCCESS);
+    EXPECT_EQ(read.type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(read.value, v.value);
+  }
+}
+
+bool SchemeRegistered(REGSAM view) {
+  return RegistryKeyExists(HKEY_LOCAL_MACHINE, kMachineSchemeKey, view);
 }
 
 }  // namespace test_support

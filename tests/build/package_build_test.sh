@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The package step run as the build runs it (packaging/build_msi.cmake), on the host:
+# The package step run as the build runs it (packaging/wix/build_msi.cmake), on the host:
 #  - with a throwaway self-signed certificate: the exe and the package are signed (SHA-256, the
 #    product's description) and verify against that certificate, the password appears in no output
 #    and no file, and the exe without its signature is the reproducible exe, byte for byte;
 #  - a wrong password, or a proxy that does not exist: the step fails and leaves no package, not
-#    even one made before.
+#    even one made before; the kits' sample installers likewise (packaging/build_kit.cmake, and
+#    makensis on the NSIS kit itself).
 #
-#   package_build_test.sh CMAKE PACKAGING_DIR PROXY_EXE WIXL OSSLSIGNCODE MSIEXTRACT
+#   package_build_test.sh CMAKE PACKAGING_DIR PROXY_EXE WIXL OSSLSIGNCODE MSIEXTRACT MSIBUILD MSIINFO
 set -euo pipefail
-cmake=$1 packaging=$2 proxy=$3 wixl=$4 osslsigncode=$5 msiextract=$6
-script=$packaging/build_msi.cmake
-wxs="$packaging/TarnvaleLauncherProxyPackage.wxs;$packaging/TarnvaleLauncherProxy.wxs"
+cmake=$1 packaging=$2 proxy=$3 wixl=$4 osslsigncode=$5 msiextract=$6 msibuild=$7 msiinfo=$8
+script=$packaging/wix/build_msi.cmake
+wxs="$packaging/wix/TarnvaleLauncherProxyPackage.wxs;$packaging/wix/TarnvaleLauncherProxy.wxs"
+wxs="$wxs;$packaging/wix/TarnvaleSchemeRule.wxi"
 for tool in openssl "$osslsigncode"; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool not found"; exit 77; }
 done
@@ -24,9 +26,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 package() {
   local name=$1 exe=$2
   mkdir -p "$work/$name"
-  "$cmake" -DPROXY_EXE="$exe" -DVERSION=1.2.3.4 -DOUTPUT="$work/$name/package.msi" \
-    -DWORK_DIR="$work/$name/work" -DWXS="$wxs" -DWIXL="$wixl" -DOSSLSIGNCODE="$osslsigncode" \
-    -DMSIEXTRACT="$msiextract" -P "$script" >"$work/$name/output.txt" 2>&1
+  "$cmake" -DPROXY_EXE="$exe" -DPRODUCT_VERSION=1.2.3004 -DOUTPUT="$work/$name/package.msi" \
+    -DWORK_DIR="$work/$name/work" -DWXS="$wxs" -DWIXL="$wixl" -DMSIBUILD="$msibuild" \
+    -DMSIINFO="$msiinfo" -DOSSLSIGNCODE="$osslsigncode" -DMSIEXTRACT="$msiextract" \
+    -P "$script" >"$work/$name/output.txt" 2>&1
 }
 
 password="pw-$RANDOM$RANDOM-$$"
@@ -72,6 +75,57 @@ mkdir -p "$work/missing" && echo "an older package" >"$work/missing/package.msi"
 package missing "$work/no such dir/TarnvaleLauncherProxy.exe" && fail "packaged a missing proxy"
 [ -e "$work/missing/package.msi" ] && fail "the older package was left in place"
 grep -q 'does not exist' "$work/missing/output.txt" || { fail "no reason given"; cat "$work/missing/output.txt"; }
+
+echo "== the component group in a 32-bit and in a 64-bit product"
+# A 32-bit package may hold no 64-bit component (ICE80); the project's x64 package writes the
+# scheme with a 64-bit component. Components are read from the packages themselves.
+product32="$(dirname "$0")/../installed/package_32bit_product.wxs"
+group="$packaging/wix/TarnvaleLauncherProxy.wxs;$packaging/wix/TarnvaleSchemeRule.wxi"
+for arch in x86 x64; do
+  if [ $arch = x86 ]; then sources="$product32;$group"; else sources=$wxs; fi
+  mkdir -p "$work/$arch"
+  if "$cmake" -DPROXY_EXE="$proxy" -DPRODUCT_VERSION=1.0.1 -DARCH=$arch \
+       -DOUTPUT="$work/$arch/package.msi" -DWORK_DIR="$work/$arch/work" "-DWXS=$sources" \
+       -DWIXL="$wixl" -DMSIBUILD="$msibuild" -DMSIINFO="$msiinfo" -DUNSIGNED=ON \
+       -P "$script" >"$work/$arch/output.txt" 2>&1; then
+    scheme=$("$msiinfo" export "$work/$arch/package.msi" Component | awk -F'\t' '$1 == "TarnvaleUrlScheme"')
+    attributes=$(printf '%s' "$scheme" | cut -f4)
+    condition=$(printf '%s' "$scheme" | cut -f5)
+    template=$("$msiinfo" suminfo "$work/$arch/package.msi" | sed -n 's/^Template: //p')
+    [ "$condition" = TARNVALE_SCHEME_TAKEN ] || fail "$arch: the scheme's component has no condition"
+    if [ $arch = x86 ]; then
+      [ "$template" = "Intel;1033" ] || fail "x86: template $template"
+      "$msiinfo" export "$work/$arch/package.msi" Component | tail -n +4 |
+        awk -F'\t' 'int($4 / 256) % 2 == 1 { bad = 1 } END { exit bad }' ||
+        fail "the 32-bit package holds a 64-bit component"
+    else
+      [ $((attributes & 256)) -ne 0 ] || fail "x64: the scheme's component is not 64-bit"
+    fi
+    "$msiinfo" export "$work/$arch/package.msi" RegLocator |
+      grep -q '^TarnvaleSchemeCommand' || fail "$arch: no search for the scheme's command"
+  else
+    fail "$arch: packaging failed"; cat "$work/$arch/output.txt"
+  fi
+done
+
+echo "== a sample installer without the proxy"
+missing="$work/no such dir/TarnvaleLauncherProxy.exe"
+echo "an older installer" >"$work/missing/sample.exe"
+"$cmake" -DPROXY_EXE="$missing" -DOUTPUT="$work/missing/sample.exe" "-DTOOL_COMMAND=true" \
+  -P "$packaging/build_kit.cmake" >"$work/missing/kit.txt" 2>&1 && fail "built a sample without the proxy"
+[ -e "$work/missing/sample.exe" ] && fail "the older sample installer was left in place"
+grep -q 'TarnvaleLauncherProxy.exe, does not exist' "$work/missing/kit.txt" ||
+  { fail "no reason given for the sample"; cat "$work/missing/kit.txt"; }
+if command -v makensis >/dev/null; then
+  # The NSIS kit on its own, as a studio's script uses it.
+  makensis -V1 "-DTARNVALE_PROXY_EXE=$missing" -DVERSION=1.2.3.4 "-DOUTFILE=$work/missing/nsis.exe" \
+    "$packaging/nsis/sample.nsi" >"$work/missing/nsis.txt" 2>&1 && fail "makensis built the kit without the proxy"
+  [ -e "$work/missing/nsis.exe" ] && fail "makensis left an installer without the proxy"
+  grep -q 'no such dir/TarnvaleLauncherProxy.exe' "$work/missing/nsis.txt" ||
+    { fail "makensis named no missing file"; cat "$work/missing/nsis.txt"; }
+else
+  fail "makensis not found: the NSIS kit cannot be built (scripts/setup.sh installs nsis)"
+fi
 
 echo "== no certificate"
 if package plain "$proxy"; then

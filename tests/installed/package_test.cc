@@ -1,103 +1,72 @@
-// The installer package end to end: installed with msiexec, links opened through the shell as a
-// browser hands them over (ShellExecuteExW, verb "open"), the proxy started by the shell and the
-// recording launcher installed beside it; then uninstalled.
+// The Windows Installer packages end to end: installed with msiexec, links opened through the
+// shell as a browser hands them over (ShellExecuteExW, verb "open"), the proxy started by the
+// shell and the recording launcher installed beside it; then uninstalled. Besides the release
+// package: the same package at other versions (upgrades) and a minimal 32-bit product that
+// references the component group.
 //
 // It installs into the machine's own %ProgramFiles(x86)%\tarnvale\ and registers the scheme in
-// HKLM, so it refuses to start when the scheme, the product or that folder are already there, and
-// removes only what it created: run it on a disposable machine or Wine prefix.
+// HKLM, so it runs only where test_support/machine_state.h allows it, refuses to start over
+// state it would change, and removes only what it created: each test owns the products it
+// installed (InstalledPackage) and the registrations it wrote.
 #include <windows.h>
 #include <msi.h>
-#include <objbase.h>
-#include <shellapi.h>
 
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
-#include "test_support/machine_state.h"
-#include "test_support/shell_open.h"
+#include "launcher_proxy/running_process_lookup.h"
 #include "launcher_proxy/utf8.h"
+#include "test_support/installed_package.h"
+#include "test_support/installer_test.h"
+#include "test_support/machine_snapshot.h"
+#include "test_support/package_names.h"
 #include "test_support/registry_key.h"
 #include "test_support/scheme_names.h"
-#include "test_support/installation_test.h"
+#include "test_support/shell_open.h"
+#include "test_support/test_scheme.h"
 
 namespace test_support {
 namespace {
 
 using launcher_proxy::kExitLauncherNotFound;
 using launcher_proxy::kExitLauncherStarted;
+using launcher_proxy::kLauncherFileName;
 using launcher_proxy::WideToUtf8;
 
-const wchar_t kUpgradeCode[] = L"{3B8E5F21-7A64-4C09-8D2E-91F4A6C0B753}";
 const wchar_t kProxyName[] = L"TarnvaleLauncherProxy.exe";
 const wchar_t kTemplateProxyPath[] = L"C:\\\\Path\\\\To\\\\TarnvaleLauncherProxy.exe";
+const wchar_t kLink[] = L"tarnvale://join?lobby=42&name=A%20B";
 
 std::wstring PackagePath() { return BinaryFolder() + TARNVALE_PACKAGE_FILE_NAME; }
-std::wstring PackageScratchFolder() { return ScratchFolder() + L"package test\\"; }
-
-std::wstring SystemExe(const wchar_t* name) {
-  wchar_t folder[MAX_PATH] = {};
-  ::GetSystemDirectoryW(folder, MAX_PATH);
-  return std::wstring(folder) + L"\\" + name;
+// The package at |version| (tests/CMakeLists.txt makes them), its exe stamped with the version.
+std::wstring PackageAt(const std::wstring& version) {
+  return BinaryFolder() + L"package-tests\\TarnvaleLauncherProxy-" + version + L"-x64.msi";
+}
+std::string ExeStampedFor(const std::wstring& version) {
+  return ReadFileBytes(ProxyExe()) + "upgrade test " + WideToUtf8(version);
+}
+std::wstring Product32Path() {
+  return BinaryFolder() + L"package-tests\\TarnvaleLauncherProxy-test-product-x86.msi";
 }
 
-struct RegistryString {
-  LSTATUS status = ERROR_FILE_NOT_FOUND;
-  DWORD type = REG_NONE;
-  std::wstring value;
-};
-
-RegistryString ReadString(HKEY root, const std::wstring& path, const wchar_t* name) {
-  RegistryString result;
-  base::win::ScopedRegistryKey key;
-  result.status =
-      ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | KEY_WOW64_64KEY, key.Receive());
-  if (result.status != ERROR_SUCCESS) return result;
-  wchar_t buffer[4096] = {};
-  DWORD bytes = sizeof(buffer) - sizeof(wchar_t);
-  result.status = ::RegQueryValueExW(key.Get(), name, nullptr, &result.type,
-                                     reinterpret_cast<BYTE*>(buffer), &bytes);
-  if (result.status == ERROR_SUCCESS) result.value.assign(buffer, wcsnlen(buffer, bytes / 2));
-  return result;
+// The package's ProductVersion for the project's |version| (a.b.c.d): a.b.(c * 1000 + d), the
+// rule of packaging/product_version.cmake that docs/shipping.md states.
+std::wstring ProductVersionFor(const std::wstring& version) {
+  unsigned major = 0, minor = 0, patch = 0, tweak = 0;
+  swscanf(version.c_str(), L"%u.%u.%u.%u", &major, &minor, &patch, &tweak);
+  return std::to_wstring(major) + L"." + std::to_wstring(minor) + L"." +
+         std::to_wstring(patch * 1000 + tweak);
 }
 
-// Products installed from any build of this package.
-std::vector<std::wstring> InstalledProducts() {
-  std::vector<std::wstring> products;
-  wchar_t code[39] = {};
-  for (DWORD i = 0; ::MsiEnumRelatedProductsW(kUpgradeCode, 0, i, code) == ERROR_SUCCESS; ++i) {
-    products.push_back(code);
-  }
-  return products;
-}
-
-// The msiexec log as text: UTF-16 with a byte-order mark is shown as UTF-8, 8-bit text as it is.
-std::string LogText(const std::wstring& path) {
-  std::string bytes = ReadFileBytes(path);
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    bytes = WideToUtf8(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
-                              (bytes.size() - 2) / 2));
-  }
-  if (bytes.empty()) return "(msiexec wrote no log)";
-  const size_t kTail = 100000;
-  return bytes.size() > kTail ? "...\n" + bytes.substr(bytes.size() - kTail) : bytes;
-}
-
-// Runs msiexec with |arguments| and a verbose log; on failure the test output shows its exit
-// code and the log.
-bool Msiexec(const std::wstring& arguments) {
-  MakeFolders(PackageScratchFolder());
-  const std::wstring log = PackageScratchFolder() + L"msiexec.log";
-  ::DeleteFileW(log.c_str());
-  const std::wstring command_line = L"msiexec.exe " + arguments + L" /qn /l*v \"" + log + L"\"";
-  const DWORD code = RunProcess(SystemExe(L"msiexec.exe"), command_line);
-  EXPECT_EQ(code, static_cast<DWORD>(ERROR_SUCCESS))
-      << WideToUtf8(command_line) << "\nmsiexec exit code " << code << "; its log:\n"
-      << LogText(log);
-  return code == ERROR_SUCCESS;
+std::wstring InstalledVersion(const std::wstring& product) {
+  wchar_t version[64] = {};
+  DWORD length = 64;
+  ::MsiGetProductInfoW(product.c_str(), INSTALLPROPERTY_VERSIONSTRING, version, &length);
+  return version;
 }
 
 // True when the PE file's certificate table is not empty.
@@ -109,142 +78,99 @@ bool HasSignature(const std::string& image) {
   return entry + 8 <= image.size() && *reinterpret_cast<const DWORD*>(image.data() + entry + 4);
 }
 
-// What the tests created on the machine, so that only that is removed at the end.
-struct MachineState {
-  bool checked = false;  // nothing the tests would change was there before them
-  bool installed = false;
-  std::wstring install_folder;  // where the installed proxy is, while installed
-  std::vector<std::wstring> created_folders;  // removed at the end, the first last
-  bool created_per_user_scheme = false;
-} g_state;
-
-bool InstallPackage(const std::wstring& properties = std::wstring()) {
-  if (!Msiexec(L"/i \"" + PackagePath() + L"\"" + properties)) return false;
-  g_state.installed = true;
-  return true;
+// The names of HKCU\Software\Classes's subkeys and values: the per-user hive's part the per-user
+// files change.
+std::vector<std::wstring> UserClassesSnapshot() {
+  std::vector<std::wstring> names;
+  base::win::ScopedRegistryKey key;
+  if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, KEY_READ, key.Receive()) !=
+      ERROR_SUCCESS) {
+    return names;
+  }
+  wchar_t name[512];
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 512;
+    if (::RegEnumKeyExW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    names.push_back(L"key " + std::wstring(name));
+  }
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 512;
+    if (::RegEnumValueW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+      break;
+    }
+    names.push_back(L"value " + std::wstring(name));
+  }
+  return names;
 }
 
-bool UninstallPackage() {
-  const bool ok = Msiexec(L"/x \"" + PackagePath() + L"\"");
-  if (ok) g_state.installed = false;
-  return ok;
-}
-
-// Checks the machine before anything is changed and cleans up what the tests made after them.
-class PackageEnvironment : public ::testing::Environment {
- public:
+class PackageTest : public InstallerTest {
+ protected:
   void SetUp() override {
-    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    InstallerTest::SetUp();
+    if (ChangesRefused()) return;
     ASSERT_TRUE(PathExists(PackagePath()))
         << "no package beside the tests: build the default target";
-    // On Windows only where asked and elevated; never over state that was there before.
-    const MachineChangeDecision& decision = MachineChangesForThisRun();
-    if (decision.outcome == MachineChangeDecision::Outcome::kSkipped) {
-      GTEST_SKIP() << decision.reason;
-    }
-    ASSERT_EQ(decision.outcome, MachineChangeDecision::Outcome::kAllowed) << decision.reason;
-    ASSERT_TRUE(InstalledProducts().empty())
-        << "An installed Tarnvale Launcher Proxy already exists: refusing to run, because the "
-           "tests would change it. Run them on a disposable machine, or remove it first.";
-    g_state.checked = true;
-    // The outermost folder of each that does not exist yet.
-    // Drops "log\".
-    const std::wstring tarnvale_local = LogFolder().substr(0, LogFolder().size() - 4);
-    for (const std::wstring& folder : {ScratchFolder(), tarnvale_local, LogFolder()}) {
-      if (PathExists(folder)) continue;
-      g_state.created_folders.push_back(folder);
-      if (folder == tarnvale_local) break;  // the log folder goes with it
-    }
-    // Where WaitForLauncherReport looks; the shell passes this environment on to the proxy.
-    ::SetEnvironmentVariableW(kLauncherReportVariable,
-                              LauncherReportPath().c_str());
+    InstallLauncherIn(ProgramFilesInstallFolder());
   }
 
+  // What this test installed goes first, then the rest of what the tests may have made.
   void TearDown() override {
-    if (!g_state.checked) return;  // Refused: nothing here is the tests' own.
-    if (g_state.installed) UninstallPackage();
-    if (g_state.created_per_user_scheme) {
-      ::RegDeleteTreeW(HKEY_CURRENT_USER, kUserSchemeKey);
-      ::RegDeleteKeyW(HKEY_CURRENT_USER, kUserSchemeKey);
+    if (MachineChangesAllowed()) {
+      EXPECT_TRUE(package_.Uninstall());
     }
-    RemoveTree(ProgramFilesInstallFolder());
-    RemoveTree(PackageScratchFolder());
-    for (const std::wstring& folder : g_state.created_folders) RemoveTree(folder);
-    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kMachineSchemeKey, KEY_WOW64_64KEY))
-        << "the scheme is still registered per machine";
-    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kUserSchemeKey))
-        << "the scheme is still registered for the user";
-    ::CoUninitialize();
-  }
-};
-
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new PackageEnvironment);
-
-class PackageTest : public ::testing::Test {
- protected:
-  // Installs the package into its default folder, with the recording launcher beside it, unless
-  // an earlier test left it so.
-  void SetUp() override {
-    if (g_state.installed && g_state.install_folder != ProgramFilesInstallFolder()) {
-      UninstallPackage();
-    }
-    if (!g_state.installed) {
-      ASSERT_TRUE(InstallPackage());
-      g_state.install_folder = ProgramFilesInstallFolder();
-    }
-    if (!PathExists(Launcher())) InstallLauncherIn(ProgramFilesInstallFolder());
-    MakeFolders(LogFolder());
+    InstallerTest::TearDown();
   }
 
   static std::wstring Proxy() { return ProgramFilesInstallFolder() + kProxyName; }
-  static std::wstring Launcher() {
-    return ProgramFilesInstallFolder() + launcher_proxy::kLauncherFileName;
-  }
+  static std::wstring Launcher() { return ProgramFilesInstallFolder() + kLauncherFileName; }
 
-  static void ExpectRegisteredFor(const std::wstring& proxy) {
-    const std::wstring key = kMachineSchemeKey;
-    const struct {
-      std::wstring path;
-      const wchar_t* name;
-      std::wstring value;
-    } kValues[] = {
-        {key, nullptr, L"URL:Tarnvale Protocol"},
-        {key, L"URL Protocol", L""},
-        {key + L"\\DefaultIcon", nullptr, L"\"" + proxy + L"\",0"},
-        {key + L"\\shell\\open\\command", nullptr, L"\"" + proxy + L"\" \"%1\""},
-    };
-    for (const auto& v : kValues) {
-      SCOPED_TRACE(WideToUtf8(v.path + L" : " + (v.name ? v.name : L"(default)")));
-      const RegistryString read = ReadString(HKEY_LOCAL_MACHINE, v.path, v.name);
-      ASSERT_EQ(read.status, ERROR_SUCCESS);
-      EXPECT_EQ(read.type, static_cast<DWORD>(REG_SZ));
-      EXPECT_EQ(read.value, v.value);
-    }
-  }
-
-  // Opens |link| through the shell; the proxy must start the launcher with the shell's command
-  // line split exactly as the launcher's splitters see it, in the launcher's folder.
-  static void ExpectLauncherGets(const std::wstring& link, const std::vector<std::wstring>& args) {
+  // Opens |link| through the shell; |program| (the proxy, or a launcher registered directly) must
+  // start the launcher with the shell's command line split exactly as the launcher's splitters
+  // see it, in the launcher's folder.
+  static void ExpectLauncherGets(const std::wstring& link, const std::vector<std::wstring>& args,
+                                 const std::wstring& program = Proxy()) {
     const ShellOpenResult opened = OpenThroughShell(link);
     ASSERT_TRUE(opened.opened) << "ShellExecuteExW error " << opened.error;
-    ASSERT_TRUE(opened.exited) << "no proxy process to wait for";
-    EXPECT_EQ(opened.exit_code, ExitCode(kExitLauncherStarted))
-        << "log: " << ReadFileBytes(LogFile());
+    ASSERT_TRUE(opened.exited) << "no handler process to wait for";
+    if (program != Launcher()) {
+      EXPECT_EQ(opened.exit_code, ExitCode(kExitLauncherStarted))
+          << "log: " << ReadFileBytes(LogFile());
+    }
     const std::optional<LauncherReport> record = WaitForLauncherReport();
     ASSERT_TRUE(record.has_value()) << "no launcher started";
-    std::vector<std::wstring> expected = {Proxy()};
+    std::vector<std::wstring> expected = {program};
     expected.insert(expected.end(), args.begin(), args.end());
     EXPECT_EQ(record->argv, expected);
     EXPECT_EQ(record->crt_argv, expected);
     EXPECT_EQ(record->image, Launcher());
-    EXPECT_EQ(record->current_directory + L"\\", ProgramFilesInstallFolder());
+    // The proxy starts the launcher in its folder; the shell, starting it directly, does not.
+    if (program != Launcher()) {
+      EXPECT_EQ(record->current_directory + L"\\", ProgramFilesInstallFolder());
+    }
   }
+
+  static void ExpectNothingOfThePackageLeft() {
+    EXPECT_TRUE(RelatedProducts(kPackageUpgradeCode).empty());
+    EXPECT_FALSE(PathExists(Proxy()));
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+      EXPECT_FALSE(SchemeRegistered(view)) << "view " << view;
+    }
+    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kPackageKey, KEY_WOW64_64KEY));
+  }
+
+  InstalledPackage package_;
 };
 
 TEST_F(PackageTest, InstallsTheProxyAndRegistersTheSchemePerMachine) {
-  ExpectRegisteredFor(Proxy());
+  const MsiexecRun run = package_.Install(PackagePath());
+  ExpectSchemeRegisteredFor(Proxy());
+  EXPECT_EQ(run.log.find("TARNVALE_SCHEME_LEFT_ALONE"), std::string::npos);
   EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kUserSchemeKey));
+  EXPECT_EQ(RelatedProducts(kPackageUpgradeCode).size(), 1u);
   const std::string installed = ReadFileBytes(Proxy());
   // A signed build packages a signed copy; package_build_test checks that one against the exe.
   if (!HasSignature(installed)) {
@@ -252,15 +178,8 @@ TEST_F(PackageTest, InstallsTheProxyAndRegistersTheSchemePerMachine) {
   }
 }
 
-TEST_F(PackageTest, InstallingAgainLeavesOneRegistration) {
-  ASSERT_TRUE(InstallPackage());
-  ExpectRegisteredFor(Proxy());
-  EXPECT_EQ(InstalledProducts().size(), 1u);
-  EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kUserSchemeKey));
-  ExpectLauncherGets(L"tarnvale://join?lobby=1", {L"tarnvale://join?lobby=1"});
-}
-
 TEST_F(PackageTest, LinksReachTheLauncherAsTheirOneArgument) {
+  package_.Install(PackagePath());
   // Windows takes links up to INTERNET_MAX_URL_LENGTH (2,083 units). Wine 8's shell formats the
   // command into a fixed 1,024-unit buffer: beyond about 960 units of link the argument arrives
   // empty, beyond about 1,000 ShellExecuteExW overruns the buffer and crashes the caller.
@@ -269,7 +188,7 @@ TEST_F(PackageTest, LinksReachTheLauncherAsTheirOneArgument) {
   while (long_link.size() < long_length) long_link += L"%41";
   long_link.resize(long_length);
   const std::wstring kLinks[] = {
-      L"tarnvale://join?lobby=42&name=A%20B",
+      kLink,
       L"tarnvale://join?name=%C3%84%E2%82%AC%F0%9F%98%80",  // UTF-8, percent-encoded
       L"tarnvale://join?name=\u00c4\u20ac\U0001F600",        // the same text, not encoded
       L"tarnvale:join?lobby=7",
@@ -287,6 +206,7 @@ TEST_F(PackageTest, LinksReachTheLauncherAsTheirOneArgument) {
 }
 
 TEST_F(PackageTest, RawQuotesAndATrailingBackslashChangeTheArgumentsAsTheShellSplitsThem) {
+  package_.Install(PackagePath());
   // The shell puts the link in place of %1 unchanged: a double quote in it ends the quoted
   // argument, and a backslash before the closing quote escapes it. The proxy forwards what the
   // shell made of it, no more and no less; launchers must treat every argument as untrusted.
@@ -304,67 +224,191 @@ TEST_F(PackageTest, RawQuotesAndATrailingBackslashChangeTheArgumentsAsTheShellSp
 }
 
 TEST_F(PackageTest, LinkWithoutALauncherExitsNotFoundAndIsLogged) {
+  package_.Install(PackagePath());
   ASSERT_TRUE(::DeleteFileW(Launcher().c_str()));
-  const std::string before = ReadFileBytes(LogFile());
-  const std::wstring link = L"tarnvale://join?lobby=42&name=A%20B";
-  const ShellOpenResult opened = OpenThroughShell(link);
+  const ShellOpenResult opened = OpenThroughShell(kLink);
   ASSERT_TRUE(opened.opened) << "ShellExecuteExW error " << opened.error;
   ASSERT_TRUE(opened.exited);
   EXPECT_EQ(opened.exit_code, ExitCode(kExitLauncherNotFound));
   // The argument text is the command line after the program name: the link in its quotes.
   EXPECT_EQ(ReadFileBytes(LogFile()),
-            before + "Can't find tarnvale location \"" + WideToUtf8(link) + "\"\r\n");
-  if (before.empty()) {
-    ::DeleteFileW(LogFile().c_str());
-  } else {
-    WriteFileBytes(LogFile(), before);
-  }
+            "Can't find tarnvale location \"" + WideToUtf8(kLink) + "\"\r\n");
 }
 
-TEST_F(PackageTest, UninstallRemovesTheProxyAndTheSchemeAndLeavesTheLauncher) {
-  ASSERT_TRUE(UninstallPackage());
-  EXPECT_FALSE(PathExists(Proxy()));
+// The launcher the proxy started is still running: uninstall succeeds, removes the proxy and the
+// scheme, and leaves the launcher's folder, the launcher and the log as they were.
+TEST_F(PackageTest, UninstallWhileTheLauncherRunsLeavesItsFolderAndTheLog) {
+  package_.Install(PackagePath());
+  InstallLauncherIn(ProgramFilesInstallFolder(), IdleProgramExe());
+  const std::string kEarlierLine = "Can't find tarnvale location \"tarnvale://earlier\"\r\n";
+  WriteFileBytes(LogFile(), kEarlierLine);
+  OpenLinkAndKeepTheLauncher(kLink);
+  if (HasFatalFailure()) return;
+
+  ASSERT_TRUE(package_.Uninstall());
+  EXPECT_NE(launcher_proxy::FindProcessIdByName(kLauncherFileName), 0u) << "the launcher ended";
+  ExpectNothingOfThePackageLeft();
   EXPECT_TRUE(PathExists(Launcher()));
-  for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
-    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kMachineSchemeKey, view)) << "view " << view;
-  }
-  EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kPackageKey, KEY_WOW64_64KEY));
-  EXPECT_TRUE(InstalledProducts().empty());
-  const ShellOpenResult opened = OpenThroughShell(L"tarnvale://join?lobby=1");
-  EXPECT_FALSE(opened.opened) << "the shell still opens tarnvale: links";
+  EXPECT_EQ(ReadFileBytes(LogFile()), kEarlierLine);
+  const ShellOpenResult after = OpenThroughShell(L"tarnvale://join?lobby=1");
+  EXPECT_FALSE(after.opened) << "the shell still opens tarnvale: links";
 }
 
-TEST(PackageInstallDirTest, InstallDirPropertyChoosesTheFolder) {
-  if (g_state.installed) {
-    ASSERT_TRUE(UninstallPackage());
-  }
-  const std::wstring folder = PackageScratchFolder() + L"chosen folder\\";
-  ASSERT_TRUE(InstallPackage(L" INSTALLDIR=\"" + folder + L"\""));
-  g_state.install_folder = folder;
-  EXPECT_TRUE(PathExists(folder + kProxyName));
-  EXPECT_FALSE(PathExists(ProgramFilesInstallFolder() + kProxyName));
-  const RegistryString command = ReadString(
-      HKEY_LOCAL_MACHINE, std::wstring(kMachineSchemeKey) + L"\\shell\\open\\command", nullptr);
-  EXPECT_EQ(command.value, L"\"" + folder + kProxyName + L"\" \"%1\"");
-  // Installing again without the property keeps the folder the first install chose.
-  ASSERT_TRUE(InstallPackage());
-  EXPECT_TRUE(PathExists(folder + kProxyName));
-  EXPECT_FALSE(PathExists(ProgramFilesInstallFolder() + kProxyName));
-  ASSERT_TRUE(UninstallPackage());
-  EXPECT_FALSE(PathExists(folder + kProxyName));
+// A folder with blanks and letters beyond ASCII: the command quotes it, links work, and a later
+// install without INSTALLDIR keeps the folder the first one chose.
+TEST_F(PackageTest, InstallDirChoosesTheFolderAndTheCommandQuotesIt) {
+  const std::wstring folder = ScratchFolder() + L"Spiele \u00c4\u00df t\u00e4rnvale \u0141\\";
+  package_.Install(PackagePath(), L"INSTALLDIR=\"" + folder + L"\"");
+  const std::wstring proxy = folder + kProxyName;
+  EXPECT_TRUE(PathExists(proxy));
+  EXPECT_FALSE(PathExists(Proxy()));
+  ExpectSchemeRegisteredFor(proxy);
+  ExpectLauncherGets(kLink, {kLink}, proxy);
+  package_.Install(PackagePath());
+  EXPECT_TRUE(PathExists(proxy));
+  EXPECT_FALSE(PathExists(Proxy()));
+  ASSERT_TRUE(package_.Uninstall());
+  EXPECT_FALSE(PathExists(proxy));
+  EXPECT_FALSE(SchemeRegistered());
 }
 
-TEST(PerUserRegistrationTest, TemplateRegistersTheSchemeForTheUser) {
-  if (g_state.installed) {
-    ASSERT_TRUE(UninstallPackage());
+// Installing version a, then b. Windows Installer compares only the first three fields of
+// ProductVersion, so each release must change one of them (packaging/product_version.cmake).
+// Every exe carries the same version resource: the newer one is in place only because the older
+// product goes as a whole (Wine 8's msiexec runs RemoveExistingProducts after InstallFinalize
+// wherever the sequence puts it, and the file is still the newer one).
+TEST_F(PackageTest, EachReleaseReplacesTheOneBefore) {
+  const struct {
+    const wchar_t* what;
+    std::wstring first;
+    std::wstring second;
+    bool refused;  // the second is older: it must not install
+  } kCases[] = {
+      {L"a later major version", L"1.0.0.1", L"2.0.0.1", false},
+      {L"a later minor version", L"1.0.0.1", L"1.1.0.1", false},
+      {L"a later patch", L"1.0.0.1", L"1.0.1.1", false},
+      {L"a later fourth field", L"1.0.0.1", L"1.0.0.2", false},
+      {L"the same package twice", L"1.0.0.1", L"1.0.0.1", false},
+      {L"an older package over a newer one", L"1.0.0.2", L"1.0.0.1", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(WideToUtf8(std::wstring(c.what) + L": " + c.first + L" then " + c.second));
+    InstalledPackage installed;
+    installed.Install(PackageAt(c.first));
+    const MsiexecRun second = installed.Install(
+        PackageAt(c.second), L"", c.refused ? ERROR_INSTALL_FAILURE : ERROR_SUCCESS);
+    if (c.refused) {
+      // Windows logs the launch condition's message; Wine 8 logs none, and the text comes from
+      // the property TARNVALE_REFUSED that the package sets for every log.
+      EXPECT_NE(second.log.find("A newer Tarnvale Launcher Proxy is already installed"),
+                std::string::npos)
+          << second.log;
+    }
+    const std::wstring& newer = c.refused ? c.first : c.second;
+    const std::vector<std::wstring> products = installed.StillInstalled();
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(InstalledVersion(products[0]), ProductVersionFor(newer));
+    EXPECT_EQ(RelatedProducts(kPackageUpgradeCode), products);
+    EXPECT_TRUE(ReadFileBytes(Proxy()) == ExeStampedFor(newer)) << "not the newer exe";
+    ExpectSchemeRegisteredFor(Proxy());
+    ExpectLauncherGets(kLink, {kLink});
+    ASSERT_TRUE(installed.Uninstall());
+    ExpectNothingOfThePackageLeft();
   }
-  const std::wstring folder = PackageScratchFolder() + L"per user\\";
+}
+
+// The package takes the scheme only when it is absent or already names a
+// TarnvaleLauncherProxy.exe, or when TARNVALE_SCHEME_TAKEOVER=1 asks for it; uninstall removes
+// only what it wrote. The other registrations are the test's own, written first, removed last.
+TEST_F(PackageTest, ARegistrationThatIsThereIsRespected) {
+  const std::wstring proxy_elsewhere = ScratchFolder() + L"other copy\\" + kProxyName;
+  const std::wstring other_program = ScratchFolder() + L"other program\\other.exe";
+  const struct {
+    const wchar_t* what;
+    std::wstring registered;  // empty: none
+    bool taken;               // without the takeover property
+  } kCases[] = {
+      {L"no registration", L"", true},
+      {L"one naming a proxy elsewhere", proxy_elsewhere, true},
+      {L"one naming the launcher directly", Launcher(), false},
+      {L"one naming another program", other_program, false},
+  };
+  const GuardedState scheme = GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM",
+                                                        kMachineSchemeKey, KEY_WOW64_64KEY);
+  for (const auto& c : kCases) {
+    for (const bool takeover : {false, true}) {
+      SCOPED_TRACE(WideToUtf8(std::wstring(c.what) + (takeover ? L", taken over" : L"")));
+      if (!c.registered.empty()) RegisterSchemeFor(HKEY_LOCAL_MACHINE, c.registered);
+      const std::string registered = TakeSnapshot({scheme});
+      InstalledPackage installed;
+      const MsiexecRun run =
+          installed.Install(PackagePath(), takeover ? L"TARNVALE_SCHEME_TAKEOVER=1" : L"");
+      EXPECT_TRUE(PathExists(Proxy()));
+      const bool taken = c.taken || takeover;
+      if (taken) {
+        ExpectSchemeRegisteredFor(Proxy());
+        ExpectLauncherGets(kLink, {kLink});
+      } else {
+        EXPECT_EQ(TakeSnapshot({scheme}), registered);
+        // The reason names the command found (Wine 8's search of a raw value ends it after the
+        // quoted program).
+        EXPECT_NE(run.log.find("is registered to another program (\"" + WideToUtf8(c.registered)),
+                  std::string::npos)
+            << run.log;
+      }
+      if (c.registered == Launcher()) {
+        ExpectLauncherGets(kLink, {kLink}, taken ? Proxy() : Launcher());
+      }
+
+      ASSERT_TRUE(installed.Uninstall());
+      EXPECT_FALSE(PathExists(Proxy()));
+      if (taken) {
+        EXPECT_FALSE(SchemeRegistered());
+      } else {
+        EXPECT_EQ(TakeSnapshot({scheme}), registered);
+        if (c.registered == Launcher()) ExpectLauncherGets(kLink, {kLink}, Launcher());
+      }
+      scheme.Remove();
+    }
+  }
+}
+
+// A 32-bit product that references the component group (tests/installed/package_32bit_product.wxs).
+TEST_F(PackageTest, TheGroupFitsA32BitProduct) {
+  package_.Install(Product32Path());
+  EXPECT_EQ(RelatedProducts(kTestProduct32UpgradeCode).size(), 1u);
+  ExpectSchemeRegisteredFor(Proxy(), KEY_WOW64_32KEY);
+  if (RunningUnderWine()) {
+    // Wine keeps HKLM\Software\Classes apart between the views: a 32-bit component's keys are
+    // seen by 32-bit programs only, so the link goes through a 32-bit program's shell. On
+    // Windows the key is shared, and the 64-bit shell below reads it.
+    EXPECT_FALSE(SchemeRegistered(KEY_WOW64_64KEY));
+    EXPECT_EQ(RunProcess(BinaryFolder() + L"shell_open_x86.exe",
+                         L"shell_open_x86.exe \"" + std::wstring(kLink) + L"\""),
+              ExitCode(kExitLauncherStarted));
+    const std::optional<LauncherReport> record = WaitForLauncherReport();
+    ASSERT_TRUE(record.has_value()) << "no launcher started";
+    EXPECT_EQ(record->argv, (std::vector<std::wstring>{Proxy(), kLink}));
+  } else {
+    ExpectSchemeRegisteredFor(Proxy(), KEY_WOW64_64KEY);
+    ExpectLauncherGets(kLink, {kLink});
+  }
+  ASSERT_TRUE(package_.Uninstall());
+  EXPECT_TRUE(RelatedProducts(kTestProduct32UpgradeCode).empty());
+  EXPECT_FALSE(PathExists(Proxy()));
+  EXPECT_FALSE(SchemeRegistered(KEY_WOW64_32KEY));
+  EXPECT_TRUE(PathExists(Launcher()));
+}
+
+// The per-user files: the template with its placeholder replaced, as its comment tells a user to
+// do, then the removal file. Afterwards the per-user hive is as it was.
+TEST_F(PackageTest, PerUserFilesRegisterTheSchemeAndRemoveItAgain) {
+  const std::vector<std::wstring> before = UserClassesSnapshot();
+  const std::wstring folder = ScratchFolder() + L"per user\\";
   MakeFolders(folder);
   const std::wstring proxy = folder + kProxyName;
   ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), proxy.c_str(), FALSE));
-  InstallLauncherIn(ProgramFilesInstallFolder());
 
-  // The template with its placeholder replaced, as its comment tells a user to do.
   std::string text = ReadFileBytes(BinaryFolder() + L"tarnvale-per-user.reg");
   std::wstring escaped;
   for (wchar_t c : proxy) escaped += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
@@ -376,14 +420,16 @@ TEST(PerUserRegistrationTest, TemplateRegistersTheSchemeForTheUser) {
   ASSERT_EQ(replaced, 2u) << "the template's placeholder changed";
   const std::wstring reg_file = folder + L"per-user.reg";
   WriteFileBytes(reg_file, text);
-  g_state.created_per_user_scheme = true;
-  ASSERT_EQ(RunProcess(SystemExe(L"reg.exe"), L"reg.exe import \"" + reg_file + L"\""), 0u);
-  const RegistryString command = ReadString(
-      HKEY_CURRENT_USER, std::wstring(kUserSchemeKey) + L"\\shell\\open\\command", nullptr);
-  EXPECT_EQ(command.value, L"\"" + proxy + L"\" \"%1\"");
+  wchar_t system[MAX_PATH] = {};
+  ::GetSystemDirectoryW(system, MAX_PATH);
+  const std::wstring reg_exe = std::wstring(system) + L"\\reg.exe";
+  ASSERT_EQ(RunProcess(reg_exe, L"reg.exe import \"" + reg_file + L"\""), 0u);
+  EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER,
+                               std::wstring(kUserSchemeKey) + L"\\shell\\open\\command", nullptr)
+                .value,
+            L"\"" + proxy + L"\" \"%1\"");
 
-  const std::wstring link = L"tarnvale://join?lobby=42&name=A%20B";
-  const ShellOpenResult opened = OpenThroughShell(link);
+  const ShellOpenResult opened = OpenThroughShell(kLink);
   if (RunningUnderWine()) {
     // Wine 8's HKEY_CLASSES_ROOT is HKLM\Software\Classes alone: the per-user registration is
     // not seen, and the shell fails as for an unknown scheme. Windows merges the two.
@@ -394,12 +440,13 @@ TEST(PerUserRegistrationTest, TemplateRegistersTheSchemeForTheUser) {
     EXPECT_EQ(opened.exit_code, ExitCode(kExitLauncherStarted));
     const std::optional<LauncherReport> record = WaitForLauncherReport();
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->argv, (std::vector<std::wstring>{proxy, link}));
+    EXPECT_EQ(record->argv, (std::vector<std::wstring>{proxy, kLink}));
   }
-  ASSERT_EQ(::RegDeleteTreeW(HKEY_CURRENT_USER, kUserSchemeKey), ERROR_SUCCESS);
-  ::RegDeleteKeyW(HKEY_CURRENT_USER, kUserSchemeKey);
-  g_state.created_per_user_scheme = false;
+
+  const std::wstring removal = BinaryFolder() + L"tarnvale-per-user-remove.reg";
+  ASSERT_EQ(RunProcess(reg_exe, L"reg.exe import \"" + removal + L"\""), 0u);
   EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kUserSchemeKey));
+  EXPECT_EQ(UserClassesSnapshot(), before);
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
-# Builds the Windows Installer package of the proxy; run at build time by packaging/CMakeLists.txt:
+# Builds a Windows Installer package of the proxy; run at build time by packaging/wix/msi.cmake:
 #
-#   cmake -DPROXY_EXE=<built exe> -DVERSION=<a.b.c.d> -DOUTPUT=<msi> -DWORK_DIR=<scratch folder>
-#         -DWXS="<source>;<source>" [-DCOPY_TO=<folder>] [-DCANDLE=<candle> -DLIGHT=<light> | -DWIXL=<wixl>]
-#         [-DOSSLSIGNCODE=<tool>] [-DMSIEXTRACT=<tool>] -P build_msi.cmake
+#   cmake -DPROXY_EXE=<built exe> -DPRODUCT_VERSION=<a.b.c> -DOUTPUT=<msi>
+#         -DWORK_DIR=<scratch folder> -DWXS="<source>;<include>;..." [-DARCH=x64|x86]
+#         [-DCOPY_TO=<folder>]
+#         [-DCANDLE=<candle> -DLIGHT=<light> | -DWIXL=<wixl> -DMSIBUILD=<tool> -DMSIINFO=<tool>]
+#         [-DOSSLSIGNCODE=<tool>] [-DMSIEXTRACT=<tool>] [-DUNSIGNED=ON] [-DEXE_STAMP=<text>]
+#         -P build_msi.cmake
+#
+# UNSIGNED leaves the environment's certificate unused; EXE_STAMP packages a copy of the exe with
+# that text appended (the loader ignores it), so that packages made for tests tell their files
+# apart.
 #
 # Signing is chosen here, from the environment of the build, so that no secret is ever written
 # into the CMake cache or the generated build files:
@@ -48,7 +55,13 @@ file(REMOVE_RECURSE "${_stage}")
 file(MAKE_DIRECTORY "${_stage}")
 set(_exe "${_stage}/TarnvaleLauncherProxy.exe")  # what goes into the package
 
+if(NOT ARCH)
+  set(ARCH x64)
+endif()
 set(_pkcs12 "$ENV{TARNVALE_SIGN_PKCS12}")
+if(UNSIGNED)
+  set(_pkcs12 "")
+endif()
 if(_pkcs12)
   if(NOT OSSLSIGNCODE)
     fail("TARNVALE_SIGN_PKCS12 is set but osslsigncode was not found when the build was configured")
@@ -90,24 +103,44 @@ if(_pkcs12)
 else()
   configure_file("${PROXY_EXE}" "${_exe}" COPYONLY)
 endif()
+if(EXE_STAMP)
+  file(APPEND "${_exe}" "${EXE_STAMP}")
+endif()
 
 # wixl takes a file's Source relative to the WiX source, light relative to its working folder:
 # both are the staging folder.
 set(_unsigned_msi "${_stage}/${_name}")
 set(_sources)
 foreach(source IN LISTS WXS)
+  if(NOT EXISTS "${source}")
+    fail("the WiX source ${source} does not exist")
+  endif()
   get_filename_component(source_name "${source}" NAME)
   configure_file("${source}" "${_stage}/${source_name}" COPYONLY)
-  list(APPEND _sources "${source_name}")
+  if(source_name MATCHES "\\.wxs$")  # includes (.wxi) are found beside the sources
+    list(APPEND _sources "${source_name}")
+  endif()
 endforeach()
-set(_version "Version=${VERSION}")
+set(_version "ProductVersion=${PRODUCT_VERSION}")
 set(_proxy "ProxyExe=TarnvaleLauncherProxy.exe")
 if(CANDLE AND LIGHT)
-  run("${CANDLE}" -nologo -arch x64 "-d${_version}" "-d${_proxy}" ${_sources})
+  run("${CANDLE}" -nologo -arch ${ARCH} "-d${_version}" "-d${_proxy}" ${_sources})
   list(TRANSFORM _sources REPLACE "\\.wxs$" ".wixobj")
   run("${LIGHT}" -nologo -out "${_name}" ${_sources})
 elseif(WIXL)
-  run("${WIXL}" -a x64 -D "${_version}" -D "${_proxy}" -o "${_name}" ${_sources})
+  include("${CMAKE_CURRENT_LIST_DIR}/wixl_fixups.cmake")
+  set(_staged)
+  foreach(source IN LISTS _sources)
+    wixl_strip_conditions("${_stage}/${source}")
+    list(APPEND _staged "${_stage}/${source}")
+  endforeach()
+  run("${WIXL}" -a ${ARCH} -D "${_version}" -D "${_proxy}" -o "${_name}" ${_sources})
+  # The sources as written, conditions included.
+  set(_written)
+  foreach(source IN LISTS WXS)
+    list(APPEND _written "${source}")
+  endforeach()
+  wixl_fix_package("${_stage}/${_name}" ${ARCH} ${_written})
 else()
   fail("no WiX tool (wixl, or candle and light) was found when the build was configured")
 endif()

@@ -1,0 +1,22 @@
+# Builds a sample installer with its kit's tool; run at build time by packaging/CMakeLists.txt:
+#
+#   cmake -DPROXY_EXE=<built exe> -DOUTPUT=<installer> "-DTOOL_COMMAND=<tool;arguments...>"
+#         -P build_kit.cmake
+#
+# The installer is made again from nothing: an older one is deleted first and none is left when
+# the exe is missing or the tool fails.
+cmake_minimum_required(VERSION 3.20)
+get_filename_component(_name "${OUTPUT}" NAME)
+file(REMOVE "${OUTPUT}")
+if(NOT EXISTS "${PROXY_EXE}" OR IS_DIRECTORY "${PROXY_EXE}")
+  message(FATAL_ERROR "${_name}: the proxy to package, ${PROXY_EXE}, does not exist: build "
+                      "TarnvaleLauncherProxy first")
+endif()
+execute_process(COMMAND ${TOOL_COMMAND} RESULT_VARIABLE result OUTPUT_VARIABLE out
+                ERROR_VARIABLE out)
+if(NOT result EQUAL 0 OR NOT EXISTS "${OUTPUT}")
+  file(REMOVE "${OUTPUT}")
+  list(GET TOOL_COMMAND 0 tool)
+  message(FATAL_ERROR "${_name}: ${tool} failed (${result}):\n${out}")
+endif()
+message(STATUS "${_name}: built")

@@ -1,0 +1,29 @@
+; A sample per-machine installer of the proxy, built with the kit TarnvaleLauncherProxy.iss:
+;
+;   ISCC /DTarnvaleProxyExe=<exe> /DTarnvaleVersion=<a.b.c.d> /O<folder> /F<name> sample.iss
+;
+; Silent with /VERYSILENT /SUPPRESSMSGBOXES; /DIR="<folder>" chooses the folder, /TAKESCHEME=1
+; takes the tarnvale: scheme over from another program. Its uninstaller (unins000.exe) is silent
+; with the same switches.
+#ifndef TarnvaleVersion
+  #error Define TarnvaleVersion
+#endif
+
+[Setup]
+AppId={{5C7E2B14-9A3D-4F61-8E27-B0D4C9A1F356}
+AppName=Tarnvale Launcher Proxy
+AppVersion={#TarnvaleVersion}
+VersionInfoVersion={#TarnvaleVersion}
+AppPublisher=Tarnvale
+AppCopyright=Copyright (C) 2026 Tarnvale
+UninstallDisplayName=Tarnvale Launcher Proxy
+DefaultDirName={commonpf32}\tarnvale
+DisableDirPage=yes
+DisableProgramGroupPage=yes
+DirExistsWarning=no
+PrivilegesRequired=admin
+ArchitecturesAllowed=x64compatible
+Compression=lzma2
+SolidCompression=yes
+
+#include "TarnvaleLauncherProxy.iss"

@@ -1,0 +1,63 @@
+; A sample per-machine installer of the proxy, built with the kit TarnvaleLauncherProxy.nsh:
+;
+;   makensis -DTARNVALE_PROXY_EXE=<exe> -DVERSION=<a.b.c.d> -DOUTFILE=<installer> sample.nsi
+;
+; Silent with /S; /D=<folder> (last, unquoted) chooses the folder, /TAKESCHEME=1 takes the
+; tarnvale: scheme over from another program. Its uninstaller is silent with /S; /UPGRADE=1, as
+; the next version's installer would pass it before installing, keeps the proxy and its
+; registration.
+Unicode true
+!ifndef VERSION
+  !error "define VERSION"
+!endif
+!ifndef OUTFILE
+  !error "define OUTFILE"
+!endif
+!addincludedir "${__FILEDIR__}"
+!include FileFunc.nsh
+!include "TarnvaleLauncherProxy.nsh"
+
+!define PRODUCT "Tarnvale Launcher Proxy"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\TarnvaleLauncherProxyNsisSample"
+!define UNINSTALLER "Uninstall ${PRODUCT}.exe"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES32\tarnvale"
+RequestExecutionLevel admin
+SetCompressor /SOLID lzma
+VIProductVersion "${VERSION}"
+VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} (NSIS sample installer)"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) 2026 Tarnvale"
+
+Page directory
+Page instfiles
+UninstPage instfiles
+
+Section
+  ${GetParameters} $0
+  ${GetOptions} $0 "/TAKESCHEME=" $1
+  !insertmacro TarnvaleInstallProxy $1
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Tarnvale"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  ${GetParameters} $0
+  ${GetOptions} $0 "/UPGRADE=" $1
+  !insertmacro TarnvaleUninstallProxy $1
+  Delete "$INSTDIR\${UNINSTALLER}"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; Only when empty: a launcher in the same folder keeps it.
+  RMDir "$INSTDIR"
+SectionEnd

@@ -1,0 +1,30 @@
+#ifndef TEST_SUPPORT_INSTALLER_TEST_H_
+#define TEST_SUPPORT_INSTALLER_TEST_H_
+
+#include <string>
+
+#include "test_support/installation_test.h"
+#include "test_support/stand_in_processes.h"
+
+// The fixture of the tests that run an installer and open links through the shell: COM for the
+// shell on the test's thread, and the launchers a test leaves running, ended with it.
+namespace test_support {
+
+class InstallerTest : public InstallationTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Opens |link| through the shell, expects the proxy to start the launcher, and keeps the
+  // launcher, an idle program that stays, to be ended with the test.
+  void OpenLinkAndKeepTheLauncher(const std::wstring& link);
+
+  StandInProcesses launchers_;
+
+ private:
+  bool com_initialized_ = false;
+};
+
+}  // namespace test_support
+
+#endif  // TEST_SUPPORT_INSTALLER_TEST_H_

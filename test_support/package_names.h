@@ -1,0 +1,23 @@
+#ifndef TEST_SUPPORT_PACKAGE_NAMES_H_
+#define TEST_SUPPORT_PACKAGE_NAMES_H_
+
+// What the installers of packaging/ and the tests' own 32-bit product leave on a machine besides
+// the scheme and the files: the products Windows Installer knows by upgrade code, and the
+// Uninstall entries of the sample installers (HKLM, 32-bit view: both are 32-bit installers).
+namespace test_support {
+
+inline constexpr wchar_t kPackageUpgradeCode[] = L"{3B8E5F21-7A64-4C09-8D2E-91F4A6C0B753}";
+inline constexpr wchar_t kTestProduct32UpgradeCode[] = L"{9E41C7A2-3D58-4B16-A0F3-6C2D8B5E1F47}";
+
+inline constexpr wchar_t kNsisSampleUninstallKey[] =
+    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarnvaleLauncherProxyNsisSample";
+inline constexpr wchar_t kInnoSampleUninstallKey[] =
+    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+    L"{5C7E2B14-9A3D-4F61-8E27-B0D4C9A1F356}_is1";
+
+// The DisplayName both sample installers give their Uninstall entry.
+inline constexpr wchar_t kProductDisplayName[] = L"Tarnvale Launcher Proxy";
+
+}  // namespace test_support
+
+#endif  // TEST_SUPPORT_PACKAGE_NAMES_H_
