@@ -20,6 +20,7 @@
 #include "gtest/gtest.h"
 #include "launcher_proxy/running_process_lookup.h"
 #include "launcher_proxy/utf8.h"
+#include "test_support/executable_facts.h"
 #include "test_support/installed_package.h"
 #include "test_support/installer_test.h"
 #include "test_support/machine_snapshot.h"
@@ -71,11 +72,8 @@ std::wstring InstalledVersion(const std::wstring& product) {
 
 // True when the PE file's certificate table is not empty.
 bool HasSignature(const std::string& image) {
-  if (image.size() < 0x40) return false;
-  const DWORD pe = *reinterpret_cast<const DWORD*>(image.data() + 0x3C);
-  // Signature, file header (20 bytes), then the PE32+ optional header: data directory 4 at 144.
-  const size_t entry = pe + 4 + 20 + 144;
-  return entry + 8 <= image.size() && *reinterpret_cast<const DWORD*>(image.data() + entry + 4);
+  ExecutableFacts facts;
+  return ReadExecutableFactsFromBytes(image, facts) && facts.certificate_table_bytes != 0;
 }
 
 // The names of HKCU\Software\Classes's subkeys and values: the per-user hive's part the per-user
