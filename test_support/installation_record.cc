@@ -64,7 +64,7 @@ DWORD WriteInstallationRecord(const std::wstring& programs_folder, DWORD type,
   return WriteAs64BitProgram(type, data);
 }
 
-bool InstallRecordKeyExists(REGSAM view) {
+bool InstallationRecordKeyExists(REGSAM view) {
   return RegistryKeyExists(HKEY_LOCAL_MACHINE, kInstallKey, view);
 }
 

@@ -28,7 +28,7 @@ DWORD WriteInstallationRecord(const std::wstring& programs_folder, DWORD type,
                               const std::vector<BYTE>& data, RecordWriter writer);
 
 // Whether the record's key is present in |view| (KEY_WOW64_32KEY or KEY_WOW64_64KEY).
-bool InstallRecordKeyExists(REGSAM view);
+bool InstallationRecordKeyExists(REGSAM view);
 
 // The UTF-16 bytes of |text|, which may hold embedded NULs; no terminator is added.
 std::vector<BYTE> Utf16Bytes(const std::wstring& text);

@@ -41,21 +41,21 @@ void InstallLauncherIn(const std::wstring& folder, const std::wstring& launcher)
       << "cannot install the launcher, error " << TheTestInstallation().error();
 }
 
-void WriteInstallRecord(DWORD type, const std::vector<BYTE>& data, RecordWriter writer) {
+void WriteInstallationRecord(DWORD type, const std::vector<BYTE>& data, RecordWriter writer) {
   if (!MayChangeMachine()) return;
   ASSERT_TRUE(TheTestInstallation().WriteRecord(type, data, writer))
       << "cannot write the installation record, error " << TheTestInstallation().error();
 }
 
-void DeleteInstallRecord() {
+void DeleteInstallationRecord() {
   TheTestInstallation().RemoveRecord();
-  EXPECT_FALSE(InstallRecordKeyExists(KEY_WOW64_32KEY) || InstallRecordKeyExists(KEY_WOW64_64KEY))
+  EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY) || InstallationRecordKeyExists(KEY_WOW64_64KEY))
       << "the installation record is still there";
 }
 
 void InstallRecordedLauncher(const std::wstring& folder) {
   InstallLauncherIn(folder);
-  WriteInstallRecord(REG_SZ, Utf16Bytes(folder + L'\0'));
+  WriteInstallationRecord(REG_SZ, Utf16Bytes(folder + L'\0'));
 }
 
 }  // namespace test_support

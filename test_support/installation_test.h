@@ -44,9 +44,9 @@ TestInstallation& TheTestInstallation();
 void InstallLauncherIn(const std::wstring& folder,
                        const std::wstring& launcher = RecordingLauncherExe());
 // The installation record, with the exact type and bytes given (installation_record.h).
-void WriteInstallRecord(DWORD type, const std::vector<BYTE>& data,
+void WriteInstallationRecord(DWORD type, const std::vector<BYTE>& data,
                         RecordWriter writer = RecordWriter::k32BitInstaller);
-void DeleteInstallRecord();
+void DeleteInstallationRecord();
 // Installs the recording launcher in |folder| (ending with '\') and records |folder| as the
 // installation folder.
 void InstallRecordedLauncher(const std::wstring& folder);

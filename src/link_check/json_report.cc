@@ -62,7 +62,7 @@ void WriteLauncher(const LauncherFacts& l, JsonWriter& json) {
   json.Bool("candidate_accepted", r.candidate_accepted);
   json.EndObject();
 
-  const InstallRecordFacts& i = l.record;
+  const InstallationRecordFacts& i = l.record;
   const RegistryValue& v = i.value;
   const bool exists = v.status != ERROR_FILE_NOT_FOUND && v.status != ERROR_PATH_NOT_FOUND;
   json.BeginObject("install_record");

@@ -51,8 +51,8 @@ RunningApplicationFacts ReadRunningApplication() {
   return facts;
 }
 
-InstallRecordFacts ReadInstallRecord() {
-  InstallRecordFacts facts;
+InstallationRecordFacts ReadInstallationRecord() {
+  InstallationRecordFacts facts;
   {
     base::win::ScopedRegistryKey key;
     facts.value.status = ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, launcher_proxy::kInstallKey, 0,
@@ -94,7 +94,7 @@ const char* LauncherPlaceName(LauncherPlace place) {
   switch (place) {
     case LauncherPlace::kNone: return "none";
     case LauncherPlace::kRunningApplication: return "running_application";
-    case LauncherPlace::kInstallRecord: return "install_record";
+    case LauncherPlace::kInstallationRecord: return "install_record";
     case LauncherPlace::kProgramFiles: return "program_files";
   }
   return "none";
@@ -103,14 +103,14 @@ const char* LauncherPlaceName(LauncherPlace place) {
 LauncherFacts ReadLauncherFacts() {
   LauncherFacts facts;
   facts.running = ReadRunningApplication();
-  facts.record = ReadInstallRecord();
+  facts.record = ReadInstallationRecord();
   facts.program_files = ReadProgramFiles();
   // The decision is the proxy's own lookups, run as it runs them.
   std::wstring path;
   if (launcher_proxy::FindLauncherFromRunningProcess(path)) {
     facts.place = LauncherPlace::kRunningApplication;
   } else if (launcher_proxy::FindLauncherFromRegistry(path)) {
-    facts.place = LauncherPlace::kInstallRecord;
+    facts.place = LauncherPlace::kInstallationRecord;
   } else if (launcher_proxy::FindLauncherFromProgramFiles(path)) {
     facts.place = LauncherPlace::kProgramFiles;
   }

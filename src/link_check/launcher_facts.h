@@ -29,7 +29,7 @@ struct RunningApplicationFacts {
 };
 
 // 2. The installation record, 32-bit view; and whether a record sits in the 64-bit view only.
-struct InstallRecordFacts {
+struct InstallationRecordFacts {
   RegistryValue value;
   bool accepted_by_proxy = false;  // The proxy's own reader of the value.
   std::wstring folder;             // The stored text up to its first terminator.
@@ -47,11 +47,11 @@ struct ProgramFilesFacts {
   bool candidate_accepted = false;
 };
 
-enum class LauncherPlace { kNone, kRunningApplication, kInstallRecord, kProgramFiles };
+enum class LauncherPlace { kNone, kRunningApplication, kInstallationRecord, kProgramFiles };
 
 struct LauncherFacts {
   RunningApplicationFacts running;
-  InstallRecordFacts record;
+  InstallationRecordFacts record;
   ProgramFilesFacts program_files;
   // What the proxy's lookups, run in its order, return now.
   LauncherPlace place = LauncherPlace::kNone;

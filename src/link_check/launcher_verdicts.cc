@@ -78,7 +78,7 @@ std::wstring StoredAs(const RegistryValue& value) {
   return stored + L")";
 }
 
-PlaceState InstallRecordState(const InstallRecordFacts& i) {
+PlaceState InstallationRecordState(const InstallationRecordFacts& i) {
   const std::wstring fix_value =
       L"Reinstall Tarnvale, or set InstallFolder in the 32-bit view to the installation folder "
       L"as REG_SZ, ending with a backslash.";
@@ -137,8 +137,8 @@ Findings LauncherVerdicts(const LauncherFacts& facts) {
   } kPlaces[] = {
       {"launcher.running_application", LauncherPlace::kRunningApplication,
        RunningApplicationState(facts.running)},
-      {"launcher.install_record", LauncherPlace::kInstallRecord,
-       InstallRecordState(facts.record)},
+      {"launcher.install_record", LauncherPlace::kInstallationRecord,
+       InstallationRecordState(facts.record)},
       {"launcher.program_files", LauncherPlace::kProgramFiles,
        ProgramFilesState(facts.program_files)},
   };
@@ -151,7 +151,7 @@ Findings LauncherVerdicts(const LauncherFacts& facts) {
     } else if (used_earlier) {
       finding.text += L" (The proxy does not look here: it found the launcher before.)";
     } else if (facts.place == LauncherPlace::kNone && p.state.kind != PlaceState::Kind::kUsed &&
-               !p.state.action.empty() && p.place == LauncherPlace::kInstallRecord) {
+               !p.state.action.empty() && p.place == LauncherPlace::kInstallationRecord) {
       // With no launcher anywhere, the record is what the installation is meant to fix.
       finding.verdict = Verdict::kProblem;
       finding.action = p.state.action;

@@ -98,11 +98,11 @@ TEST_F(ForegroundRightTest, OnlyTheStartedLauncherGetsItAndOnlyWhenItStarted) {
   const std::wstring bad_folder = ScratchFolder() + L"not a program\\";
   MakeFolders(bad_folder);
   WriteFileBytes(bad_folder + launcher_proxy::kLauncherFileName, "not a program");
-  WriteInstallRecord(REG_SZ, Utf16Bytes(bad_folder + L'\0'));
+  WriteInstallationRecord(REG_SZ, Utf16Bytes(bad_folder + L'\0'));
   const DWORD not_started = RunProxy(L"tarnvale://not-started", exit_code);
   EXPECT_EQ(exit_code, ExitCode(kExitLauncherNotStarted));
 
-  DeleteInstallRecord();
+  DeleteInstallationRecord();
   const DWORD not_found = RunProxy(L"tarnvale://not-found", exit_code);
   EXPECT_EQ(exit_code, ExitCode(kExitLauncherNotFound));
 

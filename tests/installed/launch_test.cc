@@ -55,7 +55,7 @@ TEST_F(LaunchTest, StartsTheLauncherInItsFolderWithItsOwnCommandLineRequoted) {
 TEST_F(LaunchTest, RecordedFolderWithForwardSlashesIsStillTheWorkingDirectory) {
   std::wstring forward = install_folder_;
   std::replace(forward.begin(), forward.end(), L'\\', L'/');
-  WriteInstallRecord(REG_SZ, Utf16Bytes(forward + L'\0'));
+  WriteInstallationRecord(REG_SZ, Utf16Bytes(forward + L'\0'));
   const LauncherReport report = LaunchWith(L"proxy.exe x");
   EXPECT_EQ(report.current_directory + L"\\", install_folder_);
 }
@@ -223,7 +223,7 @@ TEST_F(LaunchTest, LauncherWhoseDllIsMissingStillCountsAsStarted) {
 }
 
 TEST_F(LaunchTest, NoLauncherAnywhereGivesMinusOne) {
-  DeleteInstallRecord();
+  DeleteInstallationRecord();
   EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"")), ExitCode(kExitLauncherNotFound));
   EXPECT_EQ(ReadFileBytes(LogFile()), "Can't find tarnvale location \r\n");
   EXPECT_FALSE(WaitForLauncherReport(500).has_value());

@@ -176,7 +176,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
          InstallLauncherIn(recorded_);
-         WriteInstallRecord(REG_SZ, Utf16Bytes(no_backslash + L'\0'));
+         WriteInstallationRecord(REG_SZ, Utf16Bytes(no_backslash + L'\0'));
        },
        {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
        kProblemFound},
@@ -184,7 +184,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
          InstallLauncherIn(recorded_);
-         WriteInstallRecord(REG_SZ, Utf16Bytes(recorded_));
+         WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_));
        },
        {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
        kProblemFound},
@@ -192,14 +192,14 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
          InstallLauncherIn(recorded_);
-         WriteInstallRecord(REG_MULTI_SZ, Utf16Bytes(recorded_ + L'\0' + L'\0'));
+         WriteInstallationRecord(REG_MULTI_SZ, Utf16Bytes(recorded_ + L'\0' + L'\0'));
        },
        {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
        kProblemFound},
       {"record longer than 260 units",
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
-         WriteInstallRecord(REG_SZ, Utf16Bytes(L"C:\\" + std::wstring(300, L'x') + L"\\" + L'\0'));
+         WriteInstallationRecord(REG_SZ, Utf16Bytes(L"C:\\" + std::wstring(300, L'x') + L"\\" + L'\0'));
        },
        {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
        kProblemFound},
@@ -207,7 +207,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
          MakeFolders(recorded_);
-         WriteInstallRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
+         WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
        },
        {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
        kProblemFound},
@@ -215,7 +215,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
          MakeFolders(recorded_);
-         WriteInstallRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
+         WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
          InstallLauncherIn(ProgramFilesInstallFolder());
        },
        {{"launcher.install_record", "note"}, {"launcher.program_files", "ok"},
@@ -358,7 +358,7 @@ TEST_F(LinkCheckTest, OpenReportsTheProxysExitCode) {
   EXPECT_TRUE(intact.document["open"]["handler_is_proxy"].boolean);
   EXPECT_TRUE(WaitForLauncherReport().has_value()) << "the proxy started no launcher";
 
-  DeleteInstallRecord();
+  DeleteInstallationRecord();
   const CheckRun without_launcher = RunLinkCheck(link);
   EXPECT_EQ(without_launcher.exit_code, kProblemFound);
   EXPECT_EQ(without_launcher.Verdict("open.result"), "problem");

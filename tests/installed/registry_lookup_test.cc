@@ -56,8 +56,8 @@ TEST_F(RegistryLookupTest, UsesTheRecordOfThe32BitViewWithTheFileNameAppended) {
   };
   for (const RecordCase& c : kCases) {
     SCOPED_TRACE(c.name);
-    DeleteInstallRecord();
-    WriteInstallRecord(c.type, c.data, c.writer);
+    DeleteInstallationRecord();
+    WriteInstallationRecord(c.type, c.data, c.writer);
     ASSERT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"x"), ScratchFolder()),
               ExitCode(kExitLauncherStarted));
     const std::optional<LauncherReport> report = WaitForLauncherReport();
@@ -70,9 +70,9 @@ TEST_F(RegistryLookupTest, UsesTheRecordOfThe32BitViewWithTheFileNameAppended) {
 
 TEST_F(RegistryLookupTest, RecordOfThe32BitInstallerIsInThe32BitViewOnly) {
   // What the table above relies on: WoW64 redirects the installer's write, which names no view.
-  WriteInstallRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
-  EXPECT_TRUE(InstallRecordKeyExists(KEY_WOW64_32KEY));
-  EXPECT_FALSE(InstallRecordKeyExists(KEY_WOW64_64KEY));
+  WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
+  EXPECT_TRUE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
+  EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_64KEY));
 }
 
 TEST_F(RegistryLookupTest, WithoutARecordProgramFilesIsUsed) {

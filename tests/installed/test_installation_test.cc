@@ -28,22 +28,22 @@ TEST_F(TestInstallationTest, RemovesWhatItCreatedAndNothingElse) {
     EXPECT_FALSE(installation.AddIdleProgram(kept, launcher_proxy::kMainProcessName));
     EXPECT_EQ(installation.error(), static_cast<DWORD>(ERROR_FILE_EXISTS));
     ASSERT_TRUE(installation.RecordFolder(kept));
-    EXPECT_TRUE(InstallRecordKeyExists(KEY_WOW64_32KEY));
+    EXPECT_TRUE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
   }
   EXPECT_FALSE(PathExists(kept + L"made\\"));
   EXPECT_FALSE(PathExists(kept + launcher_proxy::kLauncherFileName));
-  EXPECT_FALSE(InstallRecordKeyExists(KEY_WOW64_32KEY));
+  EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
   EXPECT_EQ(ReadFileBytes(kept + L"other.txt"), "not the builder's");
   EXPECT_EQ(ReadFileBytes(kept + launcher_proxy::kMainProcessName), "not the builder's either");
 }
 
 TEST_F(TestInstallationTest, LeavesARecordItDidNotCreate) {
-  WriteInstallRecord(REG_SZ, Utf16Bytes(ScratchFolder() + L'\0'));
+  WriteInstallationRecord(REG_SZ, Utf16Bytes(ScratchFolder() + L'\0'));
   {
     TestInstallation installation;
     ASSERT_TRUE(installation.RecordFolder(ScratchFolder() + L"elsewhere\\"));
   }
-  EXPECT_TRUE(InstallRecordKeyExists(KEY_WOW64_32KEY));
+  EXPECT_TRUE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
 }
 
 }  // namespace
