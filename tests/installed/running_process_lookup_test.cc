@@ -116,42 +116,82 @@ TEST_F(RunningProcessLookupTest, ProcessWhoseImagePathNamesAnotherProgramIsNotFo
   EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
 }
 
+// The test's own token, opened to make a new primary token from.
+ScopedHandle OpenOwnTokenToDerive() {
+  ScopedHandle own;
+  ::OpenProcessToken(::GetCurrentProcess(),
+                     TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT | TOKEN_ASSIGN_PRIMARY,
+                     own.Receive());
+  return own;
+}
+
+// Starts |exe| with |token|, one derived from the test's own, so no privilege is needed; invalid
+// when the platform does not allow it.
+ScopedHandle StartWithToken(HANDLE token, const std::wstring& exe) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  std::wstring command_line = L"\"" + exe + L"\"";
+  if (!::CreateProcessAsUserW(token, exe.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0,
+                              nullptr, nullptr, &startup, &info)) {
+    return ScopedHandle();
+  }
+  const ScopedHandle thread(info.hThread);
+  return ScopedHandle(info.hProcess);
+}
+
 // Starts |exe| with the test's own token lowered to low integrity, as a sandboxed program runs;
 // invalid when the platform does not allow it.
 ScopedHandle StartAtLowIntegrity(const std::wstring& exe) {
-  ScopedHandle own;
-  if (!::OpenProcessToken(::GetCurrentProcess(),
-                          TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT |
-                              TOKEN_ASSIGN_PRIMARY,
-                          own.Receive())) {
-    return ScopedHandle();
-  }
+  const ScopedHandle own = OpenOwnTokenToDerive();
   ScopedHandle low;
-  if (!::DuplicateTokenEx(own.Get(), 0, nullptr, SecurityImpersonation, TokenPrimary,
-                          low.Receive())) {
+  if (!own.IsValid() || !::DuplicateTokenEx(own.Get(), 0, nullptr, SecurityImpersonation,
+                                            TokenPrimary, low.Receive())) {
     return ScopedHandle();
   }
   SID_IDENTIFIER_AUTHORITY label_authority = SECURITY_MANDATORY_LABEL_AUTHORITY;
   PSID low_sid = nullptr;
-  ::AllocateAndInitializeSid(&label_authority, 1, SECURITY_MANDATORY_LOW_RID, 0, 0, 0, 0, 0, 0,
-                             0, &low_sid);
+  if (!::AllocateAndInitializeSid(&label_authority, 1, SECURITY_MANDATORY_LOW_RID, 0, 0, 0, 0, 0,
+                                  0, 0, &low_sid)) {
+    return ScopedHandle();
+  }
   TOKEN_MANDATORY_LABEL label = {};
   label.Label.Attributes = SE_GROUP_INTEGRITY;
   label.Label.Sid = low_sid;
   const BOOL lowered = ::SetTokenInformation(low.Get(), TokenIntegrityLevel, &label,
                                              sizeof(label) + ::GetLengthSid(low_sid));
   ::FreeSid(low_sid);
-  PROCESS_INFORMATION info = {};
-  if (lowered) {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    std::wstring command_line = L"\"" + exe + L"\"";
-    if (::CreateProcessAsUserW(low.Get(), exe.c_str(), &command_line[0], nullptr, nullptr,
-                               FALSE, 0, nullptr, nullptr, &startup, &info)) {
-      const ScopedHandle thread(info.hThread);
-    }
+  return lowered ? StartWithToken(low.Get(), exe) : ScopedHandle();
+}
+
+// Starts |exe| with a restricted version of the test's own token, at the same integrity level.
+// Its restricting SIDs are those a sandbox's limited token keeps (the user's, Everyone, Users and
+// RESTRICTED), which still let it open its own image and the system's DLLs; invalid when the
+// platform does not allow it.
+ScopedHandle StartRestricted(const std::wstring& exe) {
+  const ScopedHandle own = OpenOwnTokenToDerive();
+  DWORD bytes = 0;
+  std::vector<void*> user(64);  // TOKEN_USER holds a pointer into its own buffer.
+  if (!own.IsValid() || !::GetTokenInformation(own.Get(), TokenUser, user.data(),
+                                               static_cast<DWORD>(user.size() * sizeof(void*)),
+                                               &bytes)) {
+    return ScopedHandle();
   }
-  return ScopedHandle(info.hProcess);
+  const WELL_KNOWN_SID_TYPE kKept[] = {WinWorldSid, WinBuiltinUsersSid, WinRestrictedCodeSid};
+  BYTE sids[ARRAYSIZE(kKept)][SECURITY_MAX_SID_SIZE];
+  SID_AND_ATTRIBUTES restricting[ARRAYSIZE(kKept) + 1] = {
+      {reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, 0}};
+  for (size_t i = 0; i < ARRAYSIZE(kKept); ++i) {
+    DWORD size = SECURITY_MAX_SID_SIZE;
+    if (!::CreateWellKnownSid(kKept[i], nullptr, sids[i], &size)) return ScopedHandle();
+    restricting[i + 1] = {sids[i], 0};
+  }
+  ScopedHandle restricted;
+  if (!::CreateRestrictedToken(own.Get(), 0, 0, nullptr, 0, nullptr, ARRAYSIZE(restricting),
+                               restricting, restricted.Receive())) {
+    return ScopedHandle();
+  }
+  return StartWithToken(restricted.Get(), exe);
 }
 
 // The ids of every process a new snapshot lists under the main application's name, in the
@@ -191,6 +231,29 @@ TEST_F(RunningProcessLookupTest, LowerIntegrityMainApplicationIsNotFollowed) {
                  << (RunningUnderWine() ? " (Wine gives every process the same level)" : "");
   }
   EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+}
+
+TEST_F(RunningProcessLookupTest, ApplicationWithARestrictedTokenIsNotFollowed) {
+  const std::wstring running = ScratchFolder() + L"restricted app\\";
+  InstallLauncherIn(running);
+  const std::wstring exe = running + kMainProcessName;
+  ASSERT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
+  ScopedHandle process = StartRestricted(exe);
+  launcher_proxy::ProcessTrust trust;
+  const bool restricted = process.IsValid() &&
+                          launcher_proxy::ReadProcessTrust(process.Get(), trust) &&
+                          trust.restricted;
+  const HANDLE running_process = process.Get();  // Owned by stand_ins_ until the test ends.
+  stand_ins_.Adopt(std::move(process));
+  if (!restricted) {
+    GTEST_SKIP() << "this system cannot start a program with a restricted token"
+                 << (RunningUnderWine()
+                         ? " (Wine makes the token, but IsTokenRestricted answers no for any token)"
+                         : "");
+  }
+  EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+  // Still running, so the proxy saw it and refused it rather than finding no Tarnvale.exe.
+  EXPECT_EQ(::WaitForSingleObject(running_process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
 TEST_F(RunningProcessLookupTest, OnlyTheFirstMainApplicationInTheSnapshotIsAsked) {
