@@ -19,6 +19,8 @@ packages+=(nsis xvfb xauth)
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 # The reproducibility check copies the tree's files as git lists them.
 packages+=(git)
+# The second compiler (the clang-wine preset) and the format and lint checks, version 14 each.
+packages+=(clang-14 lld-14 llvm-14 clang-format-14 clang-tidy-14)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
