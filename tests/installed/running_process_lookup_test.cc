@@ -125,43 +125,61 @@ ScopedHandle OpenOwnTokenToDerive() {
   return own;
 }
 
-// Starts |exe| with |token|, one derived from the test's own, so no privilege is needed; invalid
-// when the platform does not allow it.
-ScopedHandle StartWithToken(HANDLE token, const std::wstring& exe) {
+// A process started with a token of the test's making, and its first thread.
+struct StartedProcess {
+  ScopedHandle process;
+  ScopedHandle thread;
+};
+
+// Starts |exe| with |command_line| and |token|, one derived from the test's own, so no privilege
+// is needed; |flags| as CreateProcessAsUserW takes them. Invalid handles when the platform does
+// not allow it.
+StartedProcess StartWithToken(HANDLE token, const std::wstring& exe, std::wstring command_line,
+                              DWORD flags = 0) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info = {};
-  std::wstring command_line = L"\"" + exe + L"\"";
-  if (!::CreateProcessAsUserW(token, exe.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0,
-                              nullptr, nullptr, &startup, &info)) {
-    return ScopedHandle();
+  StartedProcess started;
+  if (::CreateProcessAsUserW(token, exe.c_str(), &command_line[0], nullptr, nullptr, FALSE, flags,
+                             nullptr, nullptr, &startup, &info)) {
+    started.process.Reset(info.hProcess);
+    started.thread.Reset(info.hThread);
   }
-  const ScopedHandle thread(info.hThread);
-  return ScopedHandle(info.hProcess);
+  return started;
 }
 
-// Starts |exe| with the test's own token lowered to low integrity, as a sandboxed program runs;
-// invalid when the platform does not allow it.
-ScopedHandle StartAtLowIntegrity(const std::wstring& exe) {
+// The test's own token with its integrity level set to |level| (a SECURITY_MANDATORY_*_RID):
+// lowered, as a sandboxed or a non-elevated program runs. Invalid when the platform does not
+// allow it.
+ScopedHandle OwnTokenAtIntegrity(DWORD level) {
   const ScopedHandle own = OpenOwnTokenToDerive();
-  ScopedHandle low;
+  ScopedHandle lowered;
   if (!own.IsValid() || !::DuplicateTokenEx(own.Get(), 0, nullptr, SecurityImpersonation,
-                                            TokenPrimary, low.Receive())) {
+                                            TokenPrimary, lowered.Receive())) {
     return ScopedHandle();
   }
   SID_IDENTIFIER_AUTHORITY label_authority = SECURITY_MANDATORY_LABEL_AUTHORITY;
-  PSID low_sid = nullptr;
-  if (!::AllocateAndInitializeSid(&label_authority, 1, SECURITY_MANDATORY_LOW_RID, 0, 0, 0, 0, 0,
-                                  0, 0, &low_sid)) {
+  PSID level_sid = nullptr;
+  if (!::AllocateAndInitializeSid(&label_authority, 1, level, 0, 0, 0, 0, 0, 0, 0, &level_sid)) {
     return ScopedHandle();
   }
   TOKEN_MANDATORY_LABEL label = {};
   label.Label.Attributes = SE_GROUP_INTEGRITY;
-  label.Label.Sid = low_sid;
-  const BOOL lowered = ::SetTokenInformation(low.Get(), TokenIntegrityLevel, &label,
-                                             sizeof(label) + ::GetLengthSid(low_sid));
-  ::FreeSid(low_sid);
-  return lowered ? StartWithToken(low.Get(), exe) : ScopedHandle();
+  label.Label.Sid = level_sid;
+  const BOOL set = ::SetTokenInformation(lowered.Get(), TokenIntegrityLevel, &label,
+                                         sizeof(label) + ::GetLengthSid(level_sid));
+  ::FreeSid(level_sid);
+  return set ? std::move(lowered) : ScopedHandle();
+}
+
+std::wstring Quoted(const std::wstring& exe) { return L"\"" + exe + L"\""; }
+
+// Starts |exe| with the test's own token lowered to low integrity, as a sandboxed program runs;
+// invalid when the platform does not allow it.
+ScopedHandle StartAtLowIntegrity(const std::wstring& exe) {
+  const ScopedHandle low = OwnTokenAtIntegrity(SECURITY_MANDATORY_LOW_RID);
+  if (!low.IsValid()) return ScopedHandle();
+  return StartWithToken(low.Get(), exe, Quoted(exe)).process;
 }
 
 // Starts |exe| with a restricted version of the test's own token, at the same integrity level.
@@ -191,7 +209,7 @@ ScopedHandle StartRestricted(const std::wstring& exe) {
                                restricting, restricted.Receive())) {
     return ScopedHandle();
   }
-  return StartWithToken(restricted.Get(), exe);
+  return StartWithToken(restricted.Get(), exe, Quoted(exe)).process;
 }
 
 // The ids of every process a new snapshot lists under the main application's name, in the
@@ -231,6 +249,33 @@ TEST_F(RunningProcessLookupTest, LowerIntegrityMainApplicationIsNotFollowed) {
                  << (RunningUnderWine() ? " (Wine gives every process the same level)" : "");
   }
   EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+}
+
+// The case an elevated test run otherwise never meets: the proxy started as a user's programs
+// are, at medium integrity, while Tarnvale.exe runs elevated. The proxy may not read the
+// application's memory then, and must still find the launcher beside it with the limited rights.
+TEST_F(RunningProcessLookupTest, ElevatedApplicationIsFollowedByAProxyAtMediumIntegrity) {
+  if (IntegrityLevelOf(::GetCurrentProcess()) < SECURITY_MANDATORY_HIGH_RID) {
+    GTEST_SKIP() << "the test does not run elevated, so there is no higher level to start at";
+  }
+  const std::wstring running = ScratchFolder() + L"elevated app\\";
+  InstallLauncherIn(running);
+  ASSERT_NE(StartStandIn(running, kMainProcessName), 0u);
+  const ScopedHandle medium = OwnTokenAtIntegrity(SECURITY_MANDATORY_MEDIUM_RID);
+  ASSERT_TRUE(medium.IsValid());
+  StartedProcess proxy = StartWithToken(medium.Get(), ProxyExe(),
+                                        ProxyCommandLine(L"tarnvale://x"), CREATE_SUSPENDED);
+  ASSERT_TRUE(proxy.process.IsValid());
+  if (IntegrityLevelOf(proxy.process.Get()) != SECURITY_MANDATORY_MEDIUM_RID) {
+    ::TerminateProcess(proxy.process.Get(), 1);
+    GTEST_SKIP() << "this system cannot start a program below the test's integrity level"
+                 << (RunningUnderWine() ? " (Wine gives every process the same level)" : "");
+  }
+  ::ResumeThread(proxy.thread.Get());
+  EXPECT_EQ(WaitForExitCode(std::move(proxy.process)), ExitCode(kExitLauncherStarted));
+  const std::optional<LauncherReport> report = WaitForLauncherReport();
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->image.substr(0, report->image.find_last_of(L'\\') + 1), running);
 }
 
 TEST_F(RunningProcessLookupTest, ApplicationWithARestrictedTokenIsNotFollowed) {
