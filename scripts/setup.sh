@@ -21,6 +21,8 @@ command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 packages+=(git)
 # The second compiler (the clang-wine preset) and the format and lint checks, version 14 each.
 packages+=(clang-14 lld-14 llvm-14 clang-format-14 clang-tidy-14)
+# The workflow check's validator comes from the npm registry; any Node.js with npm will do.
+command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -40,3 +42,9 @@ fi
 
 cmake --preset mingw-wine >/dev/null
 cmake --build --preset mingw-wine --parallel "$(nproc)"
+
+# The validator at the versions package-lock.json pins, into the build tree.
+validator=build/workflow_check
+mkdir -p "$validator"
+cp tests/build/workflow_check/package.json tests/build/workflow_check/package-lock.json "$validator"
+(cd "$validator" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
