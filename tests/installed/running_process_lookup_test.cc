@@ -48,9 +48,24 @@ class RunningProcessLookupTest : public InstallationTest {
   std::wstring LauncherFolderOfOneRun() {
     EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"tarnvale://x"), ScratchFolder()),
               ExitCode(kExitLauncherStarted));
+    return LauncherFolderOfTheReport();
+  }
+
+  // The folder of the launcher that reported its start, once it has.
+  std::wstring LauncherFolderOfTheReport() {
     const std::optional<LauncherReport> report = WaitForLauncherReport();
     if (!report) return L"(no launcher started)";
     return report->image.substr(0, report->image.find_last_of(L'\\') + 1);
+  }
+
+  // Tarnvale.exe, a copy of the idle program not yet started, in the scratch folder's |folder|
+  // with a launcher beside it; returns its path.
+  std::wstring PlaceApplicationBesideALauncher(const std::wstring& folder) {
+    const std::wstring running = ScratchFolder() + folder + L"\\";
+    InstallLauncherIn(running);
+    const std::wstring exe = running + kMainProcessName;
+    EXPECT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
+    return exe;
   }
 
   std::wstring recorded_;
@@ -235,11 +250,7 @@ DWORD IntegrityLevelOf(HANDLE process) {
 }
 
 TEST_F(RunningProcessLookupTest, LowerIntegrityMainApplicationIsNotFollowed) {
-  const std::wstring running = ScratchFolder() + L"low app\\";
-  InstallLauncherIn(running);
-  const std::wstring exe = running + kMainProcessName;
-  ASSERT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
-  ScopedHandle process = StartAtLowIntegrity(exe);
+  ScopedHandle process = StartAtLowIntegrity(PlaceApplicationBesideALauncher(L"low app"));
   // Wine gives every process the same integrity level, whatever its token was set to.
   const bool lowered = process.IsValid() &&
                        IntegrityLevelOf(process.Get()) < IntegrityLevelOf(::GetCurrentProcess());
@@ -273,17 +284,11 @@ TEST_F(RunningProcessLookupTest, ElevatedApplicationIsFollowedByAProxyAtMediumIn
   }
   ::ResumeThread(proxy.thread.Get());
   EXPECT_EQ(WaitForExitCode(std::move(proxy.process)), ExitCode(kExitLauncherStarted));
-  const std::optional<LauncherReport> report = WaitForLauncherReport();
-  ASSERT_TRUE(report.has_value());
-  EXPECT_EQ(report->image.substr(0, report->image.find_last_of(L'\\') + 1), running);
+  EXPECT_EQ(LauncherFolderOfTheReport(), running);
 }
 
 TEST_F(RunningProcessLookupTest, ApplicationWithARestrictedTokenIsNotFollowed) {
-  const std::wstring running = ScratchFolder() + L"restricted app\\";
-  InstallLauncherIn(running);
-  const std::wstring exe = running + kMainProcessName;
-  ASSERT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
-  ScopedHandle process = StartRestricted(exe);
+  ScopedHandle process = StartRestricted(PlaceApplicationBesideALauncher(L"restricted app"));
   launcher_proxy::ProcessTrust trust;
   const bool restricted = process.IsValid() &&
                           launcher_proxy::ReadProcessTrust(process.Get(), trust) &&
