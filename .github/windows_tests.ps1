@@ -10,6 +10,8 @@ param(
   [Parameter(Mandatory)] [string] $Results
 )
 $ErrorActionPreference = 'Stop'
+# A failing test program is counted below, not thrown.
+$PSNativeCommandUseErrorActionPreference = $false
 New-Item -ItemType Directory -Force $Results | Out-Null
 $problems = [System.Collections.Generic.List[string]]::new()
 
