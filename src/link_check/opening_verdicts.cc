@@ -11,6 +11,7 @@ const wchar_t kCheckAbove[] = L"See the scheme.* lines above and fix the first p
 
 std::wstring ExitCodeText(DWORD code) {
   wchar_t text[48] = {};
+  // NOLINTNEXTLINE(cert-err33-c): the buffer holds the text of any 32-bit code.
   std::swprintf(text, 48, L"%d (0x%08X)", static_cast<int>(code), static_cast<unsigned>(code));
   return text;
 }
