@@ -36,7 +36,7 @@ foreach ($case in $cases) {
   }
 }
 
-$medium = $cases | Where-Object { $_.name -eq 'ElevatedApplicationIsFollowedByAProxyAtMediumIntegrity' }
+$medium = $cases | Where-Object { $_.name -eq 'ElevatedMainApplicationIsFollowedByAProxyAtMediumIntegrity' }
 if (-not $medium -or $medium.result -ne 'completed' -or $medium.SelectSingleNode('failure')) {
   $problems.Add('the proxy at medium integrity beside an elevated Tarnvale.exe did not run and pass')
 }

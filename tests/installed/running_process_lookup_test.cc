@@ -265,7 +265,7 @@ TEST_F(RunningProcessLookupTest, LowerIntegrityMainApplicationIsNotFollowed) {
 // The case an elevated test run otherwise never meets: the proxy started as a user's programs
 // are, at medium integrity, while Tarnvale.exe runs elevated. The proxy may not read the
 // application's memory then, and must still find the launcher beside it with the limited rights.
-TEST_F(RunningProcessLookupTest, ElevatedApplicationIsFollowedByAProxyAtMediumIntegrity) {
+TEST_F(RunningProcessLookupTest, ElevatedMainApplicationIsFollowedByAProxyAtMediumIntegrity) {
   if (IntegrityLevelOf(::GetCurrentProcess()) < SECURITY_MANDATORY_HIGH_RID) {
     GTEST_SKIP() << "the test does not run elevated, so there is no higher level to start at";
   }
@@ -287,7 +287,7 @@ TEST_F(RunningProcessLookupTest, ElevatedApplicationIsFollowedByAProxyAtMediumIn
   EXPECT_EQ(LauncherFolderOfTheReport(), running);
 }
 
-TEST_F(RunningProcessLookupTest, ApplicationWithARestrictedTokenIsNotFollowed) {
+TEST_F(RunningProcessLookupTest, MainApplicationWithARestrictedTokenIsNotFollowed) {
   ScopedHandle process = StartRestricted(PlaceApplicationBesideALauncher(L"restricted app"));
   launcher_proxy::ProcessTrust trust;
   const bool restricted = process.IsValid() &&
