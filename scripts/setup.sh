@@ -43,8 +43,13 @@ fi
 cmake --preset mingw-wine >/dev/null
 cmake --build --preset mingw-wine --parallel "$(nproc)"
 
-# The validator at the versions package-lock.json pins, into the build tree.
-validator=build/workflow_check
-mkdir -p "$validator"
-cp tests/build/workflow_check/package.json tests/build/workflow_check/package-lock.json "$validator"
-(cd "$validator" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+# The workflow check's validator at the versions package-lock.json pins, into the build tree;
+# again only when the lock file changed.
+pinned=tests/build/workflow_check validator=build/workflow_check
+if ! cmp -s "$pinned/package-lock.json" "$validator/package-lock.json" ||
+   [[ ! -x "$validator/node_modules/.bin/action-validator" ]]; then
+  mkdir -p "$validator"
+  cp "$pinned/package.json" "$pinned/package-lock.json" "$validator"
+  (cd "$validator" &&
+     npm ci --ignore-scripts --no-audit --no-fund --prefer-offline --loglevel=error)
+fi
