@@ -13,16 +13,15 @@ packages=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
 packages+=(wixl msitools osslsigncode openssl)
 # The kits' sample installers: NSIS's makensis; Inno Setup's compiler from the npm package pinned
 # in packaging/inno/package-lock.json (npm ci into the build tree), run under Wine; the kit tests
-# run those installers with a display of their own (xvfb-run). A Node.js that brings its own npm
-# (not Debian's) is kept.
+# run those installers with a display of their own (xvfb-run). The workflow check's validator is
+# an npm package too (tests/build/workflow_check/). A Node.js that brings its own npm (not
+# Debian's) is kept.
 packages+=(nsis xvfb xauth)
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 # The reproducibility check copies the tree's files as git lists them.
 packages+=(git)
 # The second compiler (the clang-wine preset) and the format and lint checks, version 14 each.
 packages+=(clang-14 lld-14 llvm-14 clang-format-14 clang-tidy-14)
-# The workflow check's validator comes from the npm registry; any Node.js with npm will do.
-command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -42,14 +41,3 @@ fi
 
 cmake --preset mingw-wine >/dev/null
 cmake --build --preset mingw-wine --parallel "$(nproc)"
-
-# The workflow check's validator at the versions package-lock.json pins, into the build tree;
-# again only when the lock file changed.
-pinned=tests/build/workflow_check validator=build/workflow_check
-if ! cmp -s "$pinned/package-lock.json" "$validator/package-lock.json" ||
-   [[ ! -x "$validator/node_modules/.bin/action-validator" ]]; then
-  mkdir -p "$validator"
-  cp "$pinned/package.json" "$pinned/package-lock.json" "$validator"
-  (cd "$validator" &&
-     npm ci --ignore-scripts --no-audit --no-fund --prefer-offline --loglevel=error)
-fi

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Checks every workflow of .github/workflows/ against the schema of GitHub's workflow files, with
-# the validator pinned in package-lock.json beside this script, which scripts/setup.sh installs
-# into the build tree (npm ci).
+# the validator pinned in package-lock.json beside this script, which the build installs into the
+# build tree (npm ci; tests/build/CMakeLists.txt).
 #
 #   check_workflows.sh SOURCE_DIR VALIDATOR_DIR
 set -euo pipefail
 source_dir=$1 validator_dir=$2
 validator=$validator_dir/node_modules/.bin/action-validator
 if [[ ! -x "$validator" ]]; then
-  echo "$validator is missing: scripts/setup.sh installs it (npm ci)" >&2
+  echo "$validator is missing: the build installs it when npm was found at configure time" \
+       "(scripts/setup.sh installs nodejs and npm)" >&2
   exit 1
 fi
 shopt -s nullglob
