@@ -1,15 +1,112 @@
-# GoogleTest from source: Debian's googletest package by default, or any checkout; else one that
-# find_package finds. Its tree keeps its own flags and shares only the static runtime.
+# GoogleTest, from the first of three places that has it:
+#  1. a source tree, GTEST_SOURCE_DIR: on Linux by default Debian's googletest package
+#     (/usr/src/googletest), so that a Debian build needs no network;
+#  2. an installed GoogleTest that find_package(GTest CONFIG) finds, built with the static
+#     runtime as everything here is: vcpkg's with the triplet x64-windows-static, or one under
+#     CMAKE_PREFIX_PATH;
+#  3. the pinned release, through FetchContent: downloaded once into the build tree, or taken
+#     from TARNVALE_GTEST_ARCHIVE (a copy of it), its SHA-256 checked either way.
+# When none has it, configuring stops with one error that names the three. A tree built from
+# source keeps its own flags and shares only the static runtime.
 include_guard(GLOBAL)
 
-set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest source tree")
-if(EXISTS ${GTEST_SOURCE_DIR}/CMakeLists.txt)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+# The release Debian 12 ships, so that every build tests against the same GoogleTest.
+set(_tarnvale_gtest_version 1.12.1)
+set(_tarnvale_gtest_url
+    https://github.com/google/googletest/archive/refs/tags/release-${_tarnvale_gtest_version}.tar.gz)
+set(_tarnvale_gtest_sha256 81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2)
+
+set(_tarnvale_default_gtest_source)
+if(CMAKE_HOST_UNIX)
+  set(_tarnvale_default_gtest_source /usr/src/googletest)
+endif()
+set(GTEST_SOURCE_DIR "${_tarnvale_default_gtest_source}" CACHE PATH "GoogleTest source tree")
+set(TARNVALE_GTEST_ARCHIVE "" CACHE FILEPATH
+    "A copy of ${_tarnvale_gtest_url}, for builds without network")
+
+# vcpkg's default Windows triplet, x64-windows, builds against the DLL runtime: linking that
+# GoogleTest into these static-runtime programs fails (LNK2038, RuntimeLibrary mismatch).
+if(MSVC AND DEFINED VCPKG_TARGET_TRIPLET AND NOT VCPKG_TARGET_TRIPLET MATCHES "-static$")
+  message(FATAL_ERROR "vcpkg's triplet ${VCPKG_TARGET_TRIPLET} links the DLL runtime; this build "
+                      "links the static one throughout: use -DVCPKG_TARGET_TRIPLET=x64-windows-static "
+                      "(the msvc preset sets it) and `vcpkg install gtest:x64-windows-static`.")
+endif()
+
+# GoogleTest's own CMake code asks for a CMake too old to choose the runtime from
+# CMAKE_MSVC_RUNTIME_LIBRARY (policy CMP0091): set it, so that its tree links the static runtime
+# in every configuration, as the project's targets do.
+set(CMAKE_POLICY_DEFAULT_CMP0091 NEW)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+
+if(GTEST_SOURCE_DIR AND EXISTS ${GTEST_SOURCE_DIR}/CMakeLists.txt)
   add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-else()
-  find_package(GTest CONFIG REQUIRED)
+  return()
+endif()
+
+find_package(GTest CONFIG QUIET)
+if(GTest_FOUND)
+  message(STATUS "GoogleTest: the installed one in ${GTest_DIR}")
   add_library(gtest ALIAS GTest::gtest)
   add_library(gtest_main ALIAS GTest::gtest_main)
+  return()
 endif()
+
+# The pinned release. Downloaded here rather than by FetchContent, so that a failed download
+# reaches the error below instead of ending the configure run in the middle of a sub-build.
+set(_failure)
+if(TARNVALE_GTEST_ARCHIVE)
+  set(_archive ${TARNVALE_GTEST_ARCHIVE})
+  if(NOT EXISTS ${_archive})
+    set(_failure "${_archive} does not exist")
+  endif()
+else()
+  set(_archive ${CMAKE_BINARY_DIR}/_deps/googletest-release-${_tarnvale_gtest_version}.tar.gz)
+  if(NOT EXISTS ${_archive})
+    message(STATUS "GoogleTest: downloading ${_tarnvale_gtest_url}")
+    file(DOWNLOAD ${_tarnvale_gtest_url} ${_archive}.part STATUS _status TLS_VERIFY ON
+         INACTIVITY_TIMEOUT 30)
+    list(GET _status 0 _code)
+    if(_code EQUAL 0)
+      file(RENAME ${_archive}.part ${_archive})
+    else()
+      file(REMOVE ${_archive}.part)
+      list(GET _status 1 _message)
+      set(_failure "its download failed (${_message})")
+    endif()
+  endif()
+endif()
+if(EXISTS ${_archive})
+  file(SHA256 ${_archive} _sha256)
+  if(NOT _sha256 STREQUAL _tarnvale_gtest_sha256)
+    set(_failure "${_archive} is not that release: its SHA-256 is ${_sha256}")
+    if(NOT TARNVALE_GTEST_ARCHIVE)
+      file(REMOVE ${_archive})
+    endif()
+  endif()
+endif()
+if(_failure)
+  message(FATAL_ERROR
+    "GoogleTest, which the tests and the benchmark need, was not found: GTEST_SOURCE_DIR "
+    "(\"${GTEST_SOURCE_DIR}\") holds no source tree, find_package(GTest CONFIG) found none, and "
+    "the pinned release could not be used: ${_failure}. Provide it in one of three ways:\n"
+    "  1. a GoogleTest source tree: -DGTEST_SOURCE_DIR=<folder> (a checkout of release "
+    "${_tarnvale_gtest_version}, or Debian's googletest package, /usr/src/googletest);\n"
+    "  2. an installed GoogleTest built with the static runtime: with vcpkg, "
+    "`vcpkg install gtest:x64-windows-static` and -DCMAKE_TOOLCHAIN_FILE=<vcpkg>/scripts/"
+    "buildsystems/vcpkg.cmake -DVCPKG_TARGET_TRIPLET=x64-windows-static; else "
+    "-DCMAKE_PREFIX_PATH=<its prefix>;\n"
+    "  3. the pinned release, ${_tarnvale_gtest_url} (SHA-256 ${_tarnvale_gtest_sha256}): "
+    "network access while configuring, or a copy of it given as "
+    "-DTARNVALE_GTEST_ARCHIVE=<file>.\n"
+    "Or build without tests and benchmark: -DTARNVALE_BUILD_TESTS=OFF -DTARNVALE_BUILD_BENCH=OFF.")
+endif()
+
+include(FetchContent)
+if(POLICY CMP0135)
+  cmake_policy(SET CMP0135 NEW)  # Extracted files dated when extracted, so rebuilds follow them.
+endif()
+FetchContent_Declare(googletest URL ${_archive} URL_HASH SHA256=${_tarnvale_gtest_sha256})
+FetchContent_MakeAvailable(googletest)
+message(STATUS "GoogleTest: release ${_tarnvale_gtest_version} from ${_archive}")

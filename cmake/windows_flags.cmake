@@ -57,7 +57,9 @@ endfunction()
 cmake_path(SET _tarnvale_small_runtime_header NORMALIZE
            "${CMAKE_CURRENT_LIST_DIR}/../src/base/small_runtime/mingw_small_runtime.h")
 
-# The shipped program: small, with no symbols, and no code the program never calls.
+# The shipped program: small, with no symbols, and no code the program never calls. Its options
+# (no exception support among them) go only on the translation units of the programs built this
+# way, never on a library that a program with exceptions, such as a GoogleTest one, links.
 function(tarnvale_small_program target)
   if(NOT MSVC)
     target_compile_options(${target} PRIVATE -Os -ffunction-sections -fdata-sections

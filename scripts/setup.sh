@@ -13,12 +13,15 @@ packages=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
 packages+=(wixl msitools osslsigncode openssl)
 # The kits' sample installers: NSIS's makensis; Inno Setup's compiler from the npm package pinned
 # in packaging/inno/package-lock.json (npm ci into the build tree), run under Wine; the kit tests
-# run those installers with a display of their own (xvfb-run). A Node.js that brings its own npm
-# (not Debian's) is kept.
+# run those installers with a display of their own (xvfb-run). The workflow check's validator is
+# an npm package too (tests/build/workflow_check/). A Node.js that brings its own npm (not
+# Debian's) is kept.
 packages+=(nsis xvfb xauth)
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 # The reproducibility check copies the tree's files as git lists them.
 packages+=(git)
+# The second compiler (the clang-wine preset) and the format and lint checks, version 14 each.
+packages+=(clang-14 lld-14 llvm-14 clang-format-14 clang-tidy-14)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -23,7 +23,8 @@ File::File(const wchar_t* path) : path_(path) {
   wchar_t directory[kDirectoryChars] = {};
   wchar_t name[kNameChars] = {};
   wchar_t extension[kExtensionChars] = {};
-  const _invalid_parameter_handler previous = _set_invalid_parameter_handler(IgnoreInvalidParameter);
+  const _invalid_parameter_handler previous =
+      _set_invalid_parameter_handler(IgnoreInvalidParameter);
   _wsplitpath_s(path, drive, kDriveChars, directory, kDirectoryChars, name, kNameChars, extension,
                 kExtensionChars);
   _set_invalid_parameter_handler(previous);

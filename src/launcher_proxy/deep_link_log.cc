@@ -39,7 +39,7 @@ std::string FormatMessageText(const char* format, va_list args) {
   va_end(measure_args);
   if (length <= 0) return std::string();
   std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  if (std::vsnprintf(buffer.data(), buffer.size(), format, args) != length) return std::string();
   return std::string(buffer.data(), static_cast<size_t>(length));
 }
 

@@ -22,6 +22,7 @@ const char kLauncherNotStartedFormat[] = "fail to start tarnvale 0x%x : %s";
 
 // |argument_text| is the command line after the program name, as the C runtime cut it; it goes
 // into the log. The launcher gets the whole argument vector, re-quoted.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): the SDK's names.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR argument_text, int) {
   using namespace launcher_proxy;
   std::wstring launcher_path;

@@ -46,13 +46,16 @@ bool ReadProcessTrust(HANDLE process, ProcessTrust& trust) {
       !ReadIsAppContainer(token.Get(), read.app_container)) {
     return false;
   }
+  // Documented as a plain yes or no: nonzero when the token holds restricting SIDs.
+  read.restricted = ::IsTokenRestricted(token.Get()) != FALSE;
   trust = read;
   return true;
 }
 
 bool MayFollowProcess(const ProcessTrust& other, const ProcessTrust& own) {
   if (other.integrity_level < own.integrity_level) return false;
-  return !other.app_container || own.app_container;
+  if (other.app_container && !own.app_container) return false;
+  return !other.restricted || own.restricted;
 }
 
 }  // namespace launcher_proxy

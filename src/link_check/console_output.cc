@@ -9,7 +9,8 @@ void WriteBytes(HANDLE handle, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(bytes.size() - done > 65536 ? 65536 : bytes.size() - done);
+    const DWORD chunk =
+        static_cast<DWORD>(bytes.size() - done > 65536 ? 65536 : bytes.size() - done);
     if (!::WriteFile(handle, bytes.data() + done, chunk, &written, nullptr) || written == 0) return;
     done += written;
   }

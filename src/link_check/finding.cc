@@ -4,12 +4,9 @@ namespace link_check {
 
 const char* VerdictName(Verdict verdict) {
   switch (verdict) {
-    case Verdict::kOk:
-      return "ok";
-    case Verdict::kProblem:
-      return "problem";
-    case Verdict::kNote:
-      return "note";
+    case Verdict::kOk: return "ok";
+    case Verdict::kProblem: return "problem";
+    case Verdict::kNote: return "note";
   }
   return "note";
 }

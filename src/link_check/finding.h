@@ -15,7 +15,7 @@ struct Finding {
   std::string check;
   Verdict verdict = Verdict::kNote;
   std::wstring text;
-  std::wstring action;  // What to do; always set for a problem, optional for a note.
+  std::wstring action;                // What to do; always set for a problem, optional for a note.
   std::vector<std::wstring> details;  // Lines quoted as they are, such as the log's.
 };
 

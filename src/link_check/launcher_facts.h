@@ -14,17 +14,17 @@ namespace link_check {
 
 // 1. Beside the first Tarnvale.exe of a process snapshot.
 struct RunningApplicationFacts {
-  DWORD process_id = 0;         // 0: none running.
-  bool opened = false;          // With the rights the proxy asks for.
+  DWORD process_id = 0;  // 0: none running.
+  bool opened = false;   // With the rights the proxy asks for.
   DWORD open_error = 0;
-  std::wstring image_path;      // Empty when it could not be read or was too long.
+  std::wstring image_path;              // Empty when it could not be read or was too long.
   bool names_main_application = false;  // The image path's file name is Tarnvale.exe.
-  bool trust_read = false;      // Both tokens, this program's and the process's.
-  DWORD integrity_level = 0;    // The process's.
+  bool trust_read = false;              // Both tokens, this program's and the process's.
+  DWORD integrity_level = 0;            // The process's.
   DWORD own_integrity_level = 0;
   bool app_container = false;
-  bool trusted = false;         // The proxy's own test.
-  std::wstring candidate;       // Its folder plus the launcher's name.
+  bool trusted = false;    // The proxy's own test.
+  std::wstring candidate;  // Its folder plus the launcher's name.
   bool candidate_accepted = false;
 };
 
@@ -35,7 +35,7 @@ struct InstallationRecordFacts {
   std::wstring folder;             // The stored text up to its first terminator.
   std::wstring candidate;
   bool candidate_accepted = false;
-  bool candidate_exists = false;   // Exists as a file, full path or not.
+  bool candidate_exists = false;         // Exists as a file, full path or not.
   bool launcher_with_backslash = false;  // Without the trailing backslash: one inserted finds it.
   bool in_64_bit_view = false;
 };

@@ -49,19 +49,18 @@ PlaceState RunningApplicationState(const RunningApplicationFacts& r) {
                    skip_action);
   }
   if (!r.trusted) {
-    const std::wstring why =
-        r.app_container ? std::wstring(L"it runs in an AppContainer")
-                        : L"it runs below this program's integrity level (" +
-                              std::to_wstring(r.integrity_level) + L" < " +
-                              std::to_wstring(r.own_integrity_level) + L")";
+    const std::wstring why = r.app_container ? std::wstring(L"it runs in an AppContainer")
+                                             : L"it runs below this program's integrity level (" +
+                                                   std::to_wstring(r.integrity_level) + L" < " +
+                                                   std::to_wstring(r.own_integrity_level) + L")";
     return Refused(process + L" runs " + r.image_path + L", but " + why +
                        L", so the proxy does not follow it.",
                    skip_action);
   }
   if (!r.candidate_accepted) {
-    return Refused(process + L" runs " + r.image_path + L", but " + r.candidate +
-                       L" does not exist.",
-                   L"Reinstall Tarnvale, so that the launcher is beside Tarnvale.exe again.");
+    return Refused(
+        process + L" runs " + r.image_path + L", but " + r.candidate + L" does not exist.",
+        L"Reinstall Tarnvale, so that the launcher is beside Tarnvale.exe again.");
   }
   return Used(process + L" runs " + r.image_path + L", trusted; the launcher is beside it: " +
               r.candidate + L".");
@@ -70,8 +69,8 @@ PlaceState RunningApplicationState(const RunningApplicationFacts& r) {
 // How the value is stored: " (REG_SZ, 36 bytes, with its terminator)".
 std::wstring StoredAs(const RegistryValue& value) {
   if (value.status != ERROR_SUCCESS && value.status != ERROR_MORE_DATA) return std::wstring();
-  std::wstring stored = L" (" + RegistryTypeName(value.type) + L", " +
-                        std::to_wstring(value.byte_count) + L" bytes";
+  std::wstring stored =
+      L" (" + RegistryTypeName(value.type) + L", " + std::to_wstring(value.byte_count) + L" bytes";
   if (!value.data.empty()) {
     stored += EndsWithTerminator(value) ? L", with its terminator" : L", without its terminator";
   }
@@ -89,9 +88,9 @@ PlaceState InstallationRecordState(const InstallationRecordFacts& i) {
   const StringValueFault fault =
       FindStringValueFault(i.value, launcher_proxy::kInstallFolderMaxChars * sizeof(wchar_t));
   if (fault == StringValueFault::kMissing) {
-    return Absent(L"There is no installation record (" + std::wstring(kRecordName) + L")." +
-                      only_64,
-                  L"Reinstall Tarnvale: its installer writes the record.");
+    return Absent(
+        L"There is no installation record (" + std::wstring(kRecordName) + L")." + only_64,
+        L"Reinstall Tarnvale: its installer writes the record.");
   }
   if (!i.accepted_by_proxy) {
     std::wstring text = L"The installation record is refused: " +
@@ -102,8 +101,8 @@ PlaceState InstallationRecordState(const InstallationRecordFacts& i) {
   const std::wstring& folder = i.folder;
   if (!folder.empty() && folder.back() != L'\\' && !i.candidate_accepted) {
     std::wstring text = L"The installation record holds " + folder + StoredAs(i.value) +
-                        L", without the trailing backslash, so the proxy looks for " +
-                        i.candidate + L".";
+                        L", without the trailing backslash, so the proxy looks for " + i.candidate +
+                        L".";
     if (i.launcher_with_backslash) text += L" With the backslash it would find the launcher.";
     return Refused(text, L"Add the backslash at the end of InstallFolder, or reinstall Tarnvale.");
   }
@@ -112,10 +111,10 @@ PlaceState InstallationRecordState(const InstallationRecordFacts& i) {
         i.candidate_exists ? L" exists but is not a full path, and the proxy takes only full paths"
                            : L" does not exist";
     return Refused(L"The installation record names " + folder + StoredAs(i.value) + L", but " +
-                       i.candidate + why +
-                       L".",
+                       i.candidate + why + L".",
                    L"Reinstall Tarnvale into that folder, or correct InstallFolder to the folder "
-                   L"that holds " + std::wstring(kLauncherFileName) + L".");
+                   L"that holds " +
+                       std::wstring(kLauncherFileName) + L".");
   }
   return Used(L"The installation record names " + folder + StoredAs(i.value) +
               L"; the launcher is there: " + i.candidate + L".");
@@ -163,18 +162,20 @@ Findings LauncherVerdicts(const LauncherFacts& facts) {
   }
 
   if (facts.place == LauncherPlace::kNone) {
-    findings.push_back({"launcher.result", Verdict::kProblem,
+    findings.push_back({"launcher.result",
+                        Verdict::kProblem,
                         L"The proxy would find no launcher: a link ends with exit code -1 and "
                         L"the log line \"Can't find tarnvale location ...\".",
                         L"Reinstall Tarnvale (it writes the installation record), or fix the "
                         L"place above that should name the installation.",
                         {}});
   } else {
-    findings.push_back({"launcher.result", Verdict::kOk,
-                        L"The proxy would start " + facts.launcher_path + L" in " +
-                            facts.working_directory + L".",
-                        std::wstring(),
-                        {}});
+    findings.push_back(
+        {"launcher.result",
+         Verdict::kOk,
+         L"The proxy would start " + facts.launcher_path + L" in " + facts.working_directory + L".",
+         std::wstring(),
+         {}});
   }
   return findings;
 }

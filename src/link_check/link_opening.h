@@ -18,14 +18,14 @@ inline constexpr DWORD kHandlerWaitMs = 30000;
 // What happened when a link was opened through the shell as a browser opens it.
 struct LinkOpening {
   std::wstring link;
-  bool too_long = false;   // Not passed on: longer than kMaxLinkLength.
-  bool opened = false;     // ShellExecuteExW succeeded.
-  DWORD error = 0;         // Its error when it did not.
+  bool too_long = false;     // Not passed on: longer than kMaxLinkLength.
+  bool opened = false;       // ShellExecuteExW succeeded.
+  DWORD error = 0;           // Its error when it did not.
   bool has_process = false;  // The shell started a program and gave its handle.
-  std::wstring handler;    // That program's image path.
+  std::wstring handler;      // That program's image path.
   ProgramIdentity handler_identity;
-  bool exited = false;     // Within kHandlerWaitMs.
-  DWORD exit_code = 0;     // All 32 bits.
+  bool exited = false;  // Within kHandlerWaitMs.
+  DWORD exit_code = 0;  // All 32 bits.
 };
 
 // ShellExecuteExW with the verb "open" and no error dialog, then waits up to |wait_ms| for the

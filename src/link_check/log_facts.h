@@ -18,7 +18,7 @@ struct LogFacts {
 
 // How many of the log's last lines are shown, and how much of its end is read for them.
 inline constexpr size_t kLogLinesShown = 5;
-inline constexpr size_t kLogTailBytes = 16 * 1024;
+inline constexpr size_t kLogTailBytes = size_t{16} * 1024;
 
 // Reads the log without blocking its writers: opened for reading only, sharing read, write and
 // delete, and only its last kLogTailBytes.

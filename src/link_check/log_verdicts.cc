@@ -5,7 +5,8 @@ namespace link_check {
 Findings LogVerdicts(const LogFacts& facts) {
   Findings findings;
   if (facts.folder.empty()) {
-    findings.push_back({"log.folder", Verdict::kNote,
+    findings.push_back({"log.folder",
+                        Verdict::kNote,
                         L"The local application-data folder is not known here, so the proxy "
                         L"has no log.",
                         std::wstring(),
@@ -13,7 +14,8 @@ Findings LogVerdicts(const LogFacts& facts) {
     return findings;
   }
   if (!facts.folder_exists) {
-    findings.push_back({"log.folder", Verdict::kNote,
+    findings.push_back({"log.folder",
+                        Verdict::kNote,
                         L"The log folder " + facts.folder +
                             L" does not exist: the proxy records no failures, and nothing "
                             L"creates it.",
@@ -22,20 +24,22 @@ Findings LogVerdicts(const LogFacts& facts) {
                         {}});
     return findings;
   }
-  findings.push_back({"log.folder", Verdict::kOk,
+  findings.push_back({"log.folder",
+                      Verdict::kOk,
                       L"The log folder exists: failures are recorded in " + facts.file + L".",
                       std::wstring(),
                       {}});
   if (!facts.file_exists) {
-    findings.push_back({"log.last_lines", Verdict::kNote,
+    findings.push_back({"log.last_lines",
+                        Verdict::kNote,
                         L"No failure is recorded: there is no deep_link.log yet.",
                         std::wstring(),
                         {}});
   } else {
-    findings.push_back({"log.last_lines", Verdict::kNote,
-                        L"The log's last lines (" + std::to_wstring(facts.file_size) +
-                            L" bytes in all):",
-                        std::wstring(), facts.last_lines});
+    findings.push_back(
+        {"log.last_lines", Verdict::kNote,
+         L"The log's last lines (" + std::to_wstring(facts.file_size) + L" bytes in all):",
+         std::wstring(), facts.last_lines});
   }
   return findings;
 }

@@ -11,6 +11,7 @@
 #include "link_check/report.h"
 #include "link_check/text_escape.h"
 
+// NOLINTNEXTLINE(readability-identifier-naming): the C runtime's entry point.
 int wmain(int argc, wchar_t** argv) {
   using namespace link_check;
   const std::vector<std::wstring> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -11,6 +11,7 @@ const wchar_t kCheckAbove[] = L"See the scheme.* lines above and fix the first p
 
 std::wstring ExitCodeText(DWORD code) {
   wchar_t text[48] = {};
+  // NOLINTNEXTLINE(cert-err33-c): the buffer holds the text of any 32-bit code.
   std::swprintf(text, 48, L"%d (0x%08X)", static_cast<int>(code), static_cast<unsigned>(code));
   return text;
 }
@@ -59,14 +60,14 @@ Finding OpeningResult(const LinkOpening& o) {
     case launcher_proxy::kExitLauncherStarted:
       return Result(Verdict::kOk, proxy + L"which started the launcher (exit code 0).");
     case launcher_proxy::kExitLauncherNotFound:
-      return Result(Verdict::kProblem,
-                    proxy + L"which found no launcher (exit code -1).",
+      return Result(Verdict::kProblem, proxy + L"which found no launcher (exit code -1).",
                     L"See the launcher.* lines above and fix the place that should name the "
                     L"installation.");
     case launcher_proxy::kExitLauncherNotStarted:
       return Result(Verdict::kProblem,
-                    proxy + L"which found the launcher but could not start it (exit code -2); "
-                            L"the log line holds the error code.",
+                    proxy +
+                        L"which found the launcher but could not start it (exit code -2); "
+                        L"the log line holds the error code.",
                     L"Reinstall Tarnvale: TarnvaleLauncher.exe is there but does not start.");
     default:
       return Result(Verdict::kProblem,

@@ -45,6 +45,7 @@ ProgramIdentity IdentifyProgram(const std::wstring& path) {
   }
   const Translation first = *static_cast<const Translation*>(translations);
   wchar_t prefix[40] = {};
+  // NOLINTNEXTLINE(cert-err33-c): the buffer holds the prefix for any language and code page.
   std::swprintf(prefix, 40, L"\\StringFileInfo\\%04x%04x\\", first.language, first.code_page);
   identity.product_name = QueryString(block, std::wstring(prefix) + L"ProductName");
   identity.file_version = QueryString(block, std::wstring(prefix) + L"FileVersion");

@@ -7,7 +7,7 @@ namespace link_check {
 
 // What a program file says about itself.
 struct ProgramIdentity {
-  bool exists = false;      // A file (not a folder) at that path.
+  bool exists = false;  // A file (not a folder) at that path.
   bool is_folder = false;
   std::wstring product_name;  // From its version resource; empty when it has none.
   std::wstring file_version;

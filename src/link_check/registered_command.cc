@@ -12,8 +12,8 @@ RegisteredCommand::Link FindLink(const std::wstring& rest) {
     if (at + 1 >= rest.size()) break;
     const wchar_t kind = rest[at + 1];
     if (kind != L'1' && kind != L'l' && kind != L'L') continue;
-    const bool quoted = at > 0 && rest[at - 1] == L'"' && at + 2 < rest.size() &&
-                        rest[at + 2] == L'"';
+    const bool quoted =
+        at > 0 && rest[at - 1] == L'"' && at + 2 < rest.size() && rest[at + 2] == L'"';
     if (quoted) return RegisteredCommand::Link::kQuoted;
     found = RegisteredCommand::Link::kUnquoted;
   }

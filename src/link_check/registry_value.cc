@@ -37,8 +37,8 @@ StringValueFault FindStringValueFault(const RegistryValue& value, DWORD max_byte
   if (value.status == ERROR_FILE_NOT_FOUND || value.status == ERROR_PATH_NOT_FOUND) {
     return StringValueFault::kMissing;
   }
-  if (value.status == ERROR_MORE_DATA || (value.status == ERROR_SUCCESS &&
-                                          value.byte_count > max_bytes)) {
+  if (value.status == ERROR_MORE_DATA ||
+      (value.status == ERROR_SUCCESS && value.byte_count > max_bytes)) {
     return StringValueFault::kTooLong;
   }
   if (value.status != ERROR_SUCCESS) return StringValueFault::kUnreadable;
@@ -53,10 +53,8 @@ StringValueFault FindStringValueFault(const RegistryValue& value, DWORD max_byte
 
 std::wstring DescribeStringValueFault(StringValueFault fault, const RegistryValue& value) {
   switch (fault) {
-    case StringValueFault::kNone:
-      return L"none";
-    case StringValueFault::kMissing:
-      return L"it does not exist";
+    case StringValueFault::kNone: return L"none";
+    case StringValueFault::kMissing: return L"it does not exist";
     case StringValueFault::kUnreadable:
       return L"it cannot be read (error " + std::to_wstring(value.status) + L")";
     case StringValueFault::kTooLong:
@@ -66,10 +64,8 @@ std::wstring DescribeStringValueFault(StringValueFault fault, const RegistryValu
     case StringValueFault::kOddByteCount:
       return L"it holds an odd number of bytes (" + std::to_wstring(value.byte_count) +
              L"), so it is no UTF-16 text";
-    case StringValueFault::kEmpty:
-      return L"it holds no data at all";
-    case StringValueFault::kUnterminated:
-      return L"it is stored without its terminating 0";
+    case StringValueFault::kEmpty: return L"it holds no data at all";
+    case StringValueFault::kUnterminated: return L"it is stored without its terminating 0";
   }
   return std::wstring();
 }

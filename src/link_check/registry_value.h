@@ -12,8 +12,8 @@ namespace link_check {
 struct RegistryValue {
   LSTATUS status = ERROR_FILE_NOT_FOUND;  // Of the key's open or the value's query.
   DWORD type = REG_NONE;
-  DWORD byte_count = 0;     // As stored, also when the data was too long to be read.
-  std::vector<BYTE> data;   // Empty unless the whole value was read.
+  DWORD byte_count = 0;    // As stored, also when the data was too long to be read.
+  std::vector<BYTE> data;  // Empty unless the whole value was read.
 };
 
 // Values up to this size are read whole; longer ones only by type and size.
@@ -33,13 +33,13 @@ RegistryValue ReadRegistryValueAt(HKEY root, const std::wstring& subkey, REGSAM 
 // the scheme's command follows too.
 enum class StringValueFault {
   kNone,
-  kMissing,        // No such key or value.
-  kUnreadable,     // Access denied or another error.
-  kTooLong,        // Longer than the reader's buffer, terminator included.
-  kWrongType,      // Not REG_SZ or REG_EXPAND_SZ.
+  kMissing,     // No such key or value.
+  kUnreadable,  // Access denied or another error.
+  kTooLong,     // Longer than the reader's buffer, terminator included.
+  kWrongType,   // Not REG_SZ or REG_EXPAND_SZ.
   kOddByteCount,
-  kEmpty,          // No data at all.
-  kUnterminated,   // The last stored unit is not 0.
+  kEmpty,         // No data at all.
+  kUnterminated,  // The last stored unit is not 0.
 };
 
 // |max_bytes|: the reader's buffer, terminator included.

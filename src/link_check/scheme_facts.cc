@@ -33,7 +33,7 @@ const ClassKeyFacts* MergedClassKey(const ClassKeyFacts& user, const ClassKeyFac
 }
 
 std::wstring CommandText(const RegistryValue& command) {
-  const std::wstring stored = StoredText(command);
+  std::wstring stored = StoredText(command);  // Not const: returned by move.
   if (command.type != REG_EXPAND_SZ) return stored;
   const DWORD length = ::ExpandEnvironmentStringsW(stored.c_str(), nullptr, 0);
   if (length == 0) return stored;

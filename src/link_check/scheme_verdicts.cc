@@ -14,8 +14,7 @@ void Add(Findings& findings, const char* check, Verdict verdict, const std::wstr
   findings.push_back({check, verdict, text, action, {}});
 }
 
-void AddCommandVerdicts(const SchemeFacts& facts, const ClassKeyFacts& merged,
-                        Findings& findings) {
+void AddCommandVerdicts(const SchemeFacts& facts, const ClassKeyFacts& merged, Findings& findings) {
   const StringValueFault fault = FindStringValueFault(merged.command, kMaxValueBytesRead);
   if (fault != StringValueFault::kNone) {
     Add(findings, "scheme.command", Verdict::kProblem,
@@ -80,8 +79,7 @@ void AddThirtyTwoBitView(const SchemeFacts& facts, Findings& findings) {
         L"32-bit programs see another command, in " + merged->name + L": " +
             CommandText(merged->command));
   } else {
-    Add(findings, "scheme.32_bit_view", Verdict::kOk,
-        L"32-bit programs see the same command.");
+    Add(findings, "scheme.32_bit_view", Verdict::kOk, L"32-bit programs see the same command.");
   }
 }
 
@@ -97,7 +95,8 @@ void AddUserChoice(const SchemeFacts& facts, Findings& findings) {
   if (fault != StringValueFault::kNone) {
     Add(findings, "scheme.user_choice", Verdict::kNote,
         L"The user's choice (" + key + L", ProgId) cannot be used: " +
-            DescribeStringValueFault(fault, choice) + L". Windows then ignores it, as far as "
+            DescribeStringValueFault(fault, choice) +
+            L". Windows then ignores it, as far as "
             L"this program can tell.");
     return;
   }
@@ -129,8 +128,8 @@ Findings SchemeVerdicts(const SchemeFacts& facts) {
   const ClassKeyFacts* merged = MergedClassKey(facts.user, facts.machine);
   if (!merged) {
     Add(findings, "scheme.registration", Verdict::kProblem,
-        L"tarnvale: is not registered: neither " + facts.user.name + L" nor " +
-            facts.machine.name + L" exists, so the shell refuses tarnvale: links.",
+        L"tarnvale: is not registered: neither " + facts.user.name + L" nor " + facts.machine.name +
+            L" exists, so the shell refuses tarnvale: links.",
         L"Install the proxy's package (msiexec /i TarnvaleLauncherProxy-<version>-x64.msi), or "
         L"import tarnvale-per-user.reg with the proxy's path filled in.");
   } else {
@@ -148,15 +147,17 @@ Findings SchemeVerdicts(const SchemeFacts& facts) {
     } else if (facts.user.exists && facts.under_wine) {
       Add(findings, "scheme.per_user", Verdict::kNote,
           L"This runs under Wine, whose shell ignores per-user classes: there links find no "
-          L"handler, where Windows uses " + facts.user.name + L".");
+          L"handler, where Windows uses " +
+              facts.user.name + L".");
     }
     if (merged->url_protocol.status == ERROR_SUCCESS) {
       Add(findings, "scheme.url_protocol", Verdict::kOk,
           L"The \"URL Protocol\" value marks it as a URL scheme.");
     } else {
       Add(findings, "scheme.url_protocol", Verdict::kProblem,
-          merged->name + L" has no \"URL Protocol\" value, so the shell does not treat "
-                         L"tarnvale: as a URL scheme.",
+          merged->name +
+              L" has no \"URL Protocol\" value, so the shell does not treat "
+              L"tarnvale: as a URL scheme.",
           L"Add the empty string value \"URL Protocol\" to " + merged->name +
               L", or reinstall the proxy's package.");
     }

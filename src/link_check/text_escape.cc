@@ -17,12 +17,14 @@ bool IsBidiControl(wchar_t c) {
 
 std::wstring Hex(const wchar_t* format, unsigned value) {
   wchar_t buffer[16] = {};
+  // NOLINTNEXTLINE(cert-err33-c): the buffer holds any one value of the formats used here.
   std::swprintf(buffer, 16, format, value);
   return buffer;
 }
 
 std::string NarrowHex(unsigned value) {
   char buffer[8] = {};
+  // NOLINTNEXTLINE(cert-err33-c): the buffer holds the escape of any 16-bit value.
   std::snprintf(buffer, sizeof(buffer), "\\u%04x", value);
   return buffer;
 }

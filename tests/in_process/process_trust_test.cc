@@ -14,7 +14,7 @@ const DWORD kMediumPlus = SECURITY_MANDATORY_MEDIUM_RID + 0x100;  // Not in ever
 const DWORD kHigh = SECURITY_MANDATORY_HIGH_RID;
 const DWORD kSystem = SECURITY_MANDATORY_SYSTEM_RID;
 
-TEST(MayFollowProcessTest, RefusesLowerLevelsAndAppContainersOnly) {
+TEST(MayFollowProcessTest, RefusesLowerLevelsAndSandboxesOnly) {
   const struct {
     const char* row;
     ProcessTrust other;
@@ -45,6 +45,14 @@ TEST(MayFollowProcessTest, RefusesLowerLevelsAndAppContainersOnly) {
        {kLow, false}, {kLow, true}, true},
       {"main application at medium, proxy in an AppContainer at low",
        {kMedium, false}, {kLow, true}, true},
+      // So is one whose token is restricted, as a sandbox's is, unless the proxy's is too.
+      {"restricted main application, proxy at medium",
+       {kMedium, false, true}, {kMedium, false}, false},
+      {"restricted elevated main application, proxy at medium",
+       {kHigh, false, true}, {kMedium, false}, false},
+      {"both restricted at medium", {kMedium, false, true}, {kMedium, false, true}, true},
+      {"main application at medium, restricted proxy",
+       {kMedium, false}, {kMedium, false, true}, true},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(MayFollowProcess(c.other, c.own), c.follow) << c.row;
@@ -61,6 +69,7 @@ TEST(ReadProcessTrustTest, ReadsTheOwnToken) {
   EXPECT_GE(trust.integrity_level, kLow);
   EXPECT_LE(trust.integrity_level, kSystem);
   EXPECT_FALSE(trust.app_container);
+  EXPECT_FALSE(trust.restricted);
 }
 
 TEST(ReadProcessTrustTest, FailsWithoutAProcess) {

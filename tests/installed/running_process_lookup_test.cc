@@ -48,9 +48,24 @@ class RunningProcessLookupTest : public InstallationTest {
   std::wstring LauncherFolderOfOneRun() {
     EXPECT_EQ(RunProcess(ProxyExe(), ProxyCommandLine(L"tarnvale://x"), ScratchFolder()),
               ExitCode(kExitLauncherStarted));
+    return LauncherFolderOfTheReport();
+  }
+
+  // The folder of the launcher that reported its start, once it has.
+  std::wstring LauncherFolderOfTheReport() {
     const std::optional<LauncherReport> report = WaitForLauncherReport();
     if (!report) return L"(no launcher started)";
     return report->image.substr(0, report->image.find_last_of(L'\\') + 1);
+  }
+
+  // Tarnvale.exe, a copy of the idle program not yet started, in the scratch folder's |folder|
+  // with a launcher beside it; returns its path.
+  std::wstring PlaceApplicationBesideALauncher(const std::wstring& folder) {
+    const std::wstring running = ScratchFolder() + folder + L"\\";
+    InstallLauncherIn(running);
+    const std::wstring exe = running + kMainProcessName;
+    EXPECT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
+    return exe;
   }
 
   std::wstring recorded_;
@@ -116,42 +131,100 @@ TEST_F(RunningProcessLookupTest, ProcessWhoseImagePathNamesAnotherProgramIsNotFo
   EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
 }
 
-// Starts |exe| with the test's own token lowered to low integrity, as a sandboxed program runs;
-// invalid when the platform does not allow it.
-ScopedHandle StartAtLowIntegrity(const std::wstring& exe) {
+// The test's own token, opened to make a new primary token from.
+ScopedHandle OpenOwnTokenToDerive() {
   ScopedHandle own;
-  if (!::OpenProcessToken(::GetCurrentProcess(),
-                          TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT |
-                              TOKEN_ASSIGN_PRIMARY,
-                          own.Receive())) {
-    return ScopedHandle();
+  ::OpenProcessToken(::GetCurrentProcess(),
+                     TOKEN_DUPLICATE | TOKEN_QUERY | TOKEN_ADJUST_DEFAULT | TOKEN_ASSIGN_PRIMARY,
+                     own.Receive());
+  return own;
+}
+
+// A process started with a token of the test's making, and its first thread.
+struct StartedProcess {
+  ScopedHandle process;
+  ScopedHandle thread;
+};
+
+// Starts |exe| with |command_line| and |token|, one derived from the test's own, so no privilege
+// is needed; |flags| as CreateProcessAsUserW takes them. Invalid handles when the platform does
+// not allow it.
+StartedProcess StartWithToken(HANDLE token, const std::wstring& exe, std::wstring command_line,
+                              DWORD flags = 0) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  StartedProcess started;
+  if (::CreateProcessAsUserW(token, exe.c_str(), &command_line[0], nullptr, nullptr, FALSE, flags,
+                             nullptr, nullptr, &startup, &info)) {
+    started.process.Reset(info.hProcess);
+    started.thread.Reset(info.hThread);
   }
-  ScopedHandle low;
-  if (!::DuplicateTokenEx(own.Get(), 0, nullptr, SecurityImpersonation, TokenPrimary,
-                          low.Receive())) {
+  return started;
+}
+
+// The test's own token with its integrity level set to |level| (a SECURITY_MANDATORY_*_RID):
+// lowered, as a sandboxed or a non-elevated program runs. Invalid when the platform does not
+// allow it.
+ScopedHandle OwnTokenAtIntegrity(DWORD level) {
+  const ScopedHandle own = OpenOwnTokenToDerive();
+  ScopedHandle lowered;
+  if (!own.IsValid() || !::DuplicateTokenEx(own.Get(), 0, nullptr, SecurityImpersonation,
+                                            TokenPrimary, lowered.Receive())) {
     return ScopedHandle();
   }
   SID_IDENTIFIER_AUTHORITY label_authority = SECURITY_MANDATORY_LABEL_AUTHORITY;
-  PSID low_sid = nullptr;
-  ::AllocateAndInitializeSid(&label_authority, 1, SECURITY_MANDATORY_LOW_RID, 0, 0, 0, 0, 0, 0,
-                             0, &low_sid);
+  PSID level_sid = nullptr;
+  if (!::AllocateAndInitializeSid(&label_authority, 1, level, 0, 0, 0, 0, 0, 0, 0, &level_sid)) {
+    return ScopedHandle();
+  }
   TOKEN_MANDATORY_LABEL label = {};
   label.Label.Attributes = SE_GROUP_INTEGRITY;
-  label.Label.Sid = low_sid;
-  const BOOL lowered = ::SetTokenInformation(low.Get(), TokenIntegrityLevel, &label,
-                                             sizeof(label) + ::GetLengthSid(low_sid));
-  ::FreeSid(low_sid);
-  PROCESS_INFORMATION info = {};
-  if (lowered) {
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    std::wstring command_line = L"\"" + exe + L"\"";
-    if (::CreateProcessAsUserW(low.Get(), exe.c_str(), &command_line[0], nullptr, nullptr,
-                               FALSE, 0, nullptr, nullptr, &startup, &info)) {
-      const ScopedHandle thread(info.hThread);
-    }
+  label.Label.Sid = level_sid;
+  const BOOL set = ::SetTokenInformation(lowered.Get(), TokenIntegrityLevel, &label,
+                                         sizeof(label) + ::GetLengthSid(level_sid));
+  ::FreeSid(level_sid);
+  return set ? std::move(lowered) : ScopedHandle();
+}
+
+std::wstring Quoted(const std::wstring& exe) { return L"\"" + exe + L"\""; }
+
+// Starts |exe| with the test's own token lowered to low integrity, as a sandboxed program runs;
+// invalid when the platform does not allow it.
+ScopedHandle StartAtLowIntegrity(const std::wstring& exe) {
+  const ScopedHandle low = OwnTokenAtIntegrity(SECURITY_MANDATORY_LOW_RID);
+  if (!low.IsValid()) return ScopedHandle();
+  return StartWithToken(low.Get(), exe, Quoted(exe)).process;
+}
+
+// Starts |exe| with a restricted version of the test's own token, at the same integrity level.
+// Its restricting SIDs are those a sandbox's limited token keeps (the user's, Everyone, Users and
+// RESTRICTED), which still let it open its own image and the system's DLLs; invalid when the
+// platform does not allow it.
+ScopedHandle StartRestricted(const std::wstring& exe) {
+  const ScopedHandle own = OpenOwnTokenToDerive();
+  DWORD bytes = 0;
+  std::vector<void*> user(64);  // TOKEN_USER holds a pointer into its own buffer.
+  if (!own.IsValid() || !::GetTokenInformation(own.Get(), TokenUser, user.data(),
+                                               static_cast<DWORD>(user.size() * sizeof(void*)),
+                                               &bytes)) {
+    return ScopedHandle();
   }
-  return ScopedHandle(info.hProcess);
+  const WELL_KNOWN_SID_TYPE kKept[] = {WinWorldSid, WinBuiltinUsersSid, WinRestrictedCodeSid};
+  BYTE sids[ARRAYSIZE(kKept)][SECURITY_MAX_SID_SIZE];
+  SID_AND_ATTRIBUTES restricting[ARRAYSIZE(kKept) + 1] = {
+      {reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, 0}};
+  for (size_t i = 0; i < ARRAYSIZE(kKept); ++i) {
+    DWORD size = SECURITY_MAX_SID_SIZE;
+    if (!::CreateWellKnownSid(kKept[i], nullptr, sids[i], &size)) return ScopedHandle();
+    restricting[i + 1] = {sids[i], 0};
+  }
+  ScopedHandle restricted;
+  if (!::CreateRestrictedToken(own.Get(), 0, 0, nullptr, 0, nullptr, ARRAYSIZE(restricting),
+                               restricting, restricted.Receive())) {
+    return ScopedHandle();
+  }
+  return StartWithToken(restricted.Get(), exe, Quoted(exe)).process;
 }
 
 // The ids of every process a new snapshot lists under the main application's name, in the
@@ -177,11 +250,7 @@ DWORD IntegrityLevelOf(HANDLE process) {
 }
 
 TEST_F(RunningProcessLookupTest, LowerIntegrityMainApplicationIsNotFollowed) {
-  const std::wstring running = ScratchFolder() + L"low app\\";
-  InstallLauncherIn(running);
-  const std::wstring exe = running + kMainProcessName;
-  ASSERT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
-  ScopedHandle process = StartAtLowIntegrity(exe);
+  ScopedHandle process = StartAtLowIntegrity(PlaceApplicationBesideALauncher(L"low app"));
   // Wine gives every process the same integrity level, whatever its token was set to.
   const bool lowered = process.IsValid() &&
                        IntegrityLevelOf(process.Get()) < IntegrityLevelOf(::GetCurrentProcess());
@@ -191,6 +260,50 @@ TEST_F(RunningProcessLookupTest, LowerIntegrityMainApplicationIsNotFollowed) {
                  << (RunningUnderWine() ? " (Wine gives every process the same level)" : "");
   }
   EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+}
+
+// The case an elevated test run otherwise never meets: the proxy started as a user's programs
+// are, at medium integrity, while Tarnvale.exe runs elevated. The proxy may not read the
+// application's memory then, and must still find the launcher beside it with the limited rights.
+TEST_F(RunningProcessLookupTest, ElevatedMainApplicationIsFollowedByAProxyAtMediumIntegrity) {
+  if (IntegrityLevelOf(::GetCurrentProcess()) < SECURITY_MANDATORY_HIGH_RID) {
+    GTEST_SKIP() << "the test does not run elevated, so there is no higher level to start at";
+  }
+  const std::wstring running = ScratchFolder() + L"elevated app\\";
+  InstallLauncherIn(running);
+  ASSERT_NE(StartStandIn(running, kMainProcessName), 0u);
+  const ScopedHandle medium = OwnTokenAtIntegrity(SECURITY_MANDATORY_MEDIUM_RID);
+  ASSERT_TRUE(medium.IsValid());
+  StartedProcess proxy = StartWithToken(medium.Get(), ProxyExe(),
+                                        ProxyCommandLine(L"tarnvale://x"), CREATE_SUSPENDED);
+  ASSERT_TRUE(proxy.process.IsValid());
+  if (IntegrityLevelOf(proxy.process.Get()) != SECURITY_MANDATORY_MEDIUM_RID) {
+    ::TerminateProcess(proxy.process.Get(), 1);
+    GTEST_SKIP() << "this system cannot start a program below the test's integrity level"
+                 << (RunningUnderWine() ? " (Wine gives every process the same level)" : "");
+  }
+  ::ResumeThread(proxy.thread.Get());
+  EXPECT_EQ(WaitForExitCode(std::move(proxy.process)), ExitCode(kExitLauncherStarted));
+  EXPECT_EQ(LauncherFolderOfTheReport(), running);
+}
+
+TEST_F(RunningProcessLookupTest, MainApplicationWithARestrictedTokenIsNotFollowed) {
+  ScopedHandle process = StartRestricted(PlaceApplicationBesideALauncher(L"restricted app"));
+  launcher_proxy::ProcessTrust trust;
+  const bool restricted = process.IsValid() &&
+                          launcher_proxy::ReadProcessTrust(process.Get(), trust) &&
+                          trust.restricted;
+  const HANDLE running_process = process.Get();  // Owned by stand_ins_ until the test ends.
+  stand_ins_.Adopt(std::move(process));
+  if (!restricted) {
+    GTEST_SKIP() << "this system cannot start a program with a restricted token"
+                 << (RunningUnderWine()
+                         ? " (Wine makes the token, but IsTokenRestricted answers no for any token)"
+                         : "");
+  }
+  EXPECT_EQ(LauncherFolderOfOneRun(), recorded_);
+  // Still running, so the proxy saw it and refused it rather than finding no Tarnvale.exe.
+  EXPECT_EQ(::WaitForSingleObject(running_process, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
 TEST_F(RunningProcessLookupTest, OnlyTheFirstMainApplicationInTheSnapshotIsAsked) {

@@ -12,4 +12,6 @@
 // members the program calls are compiled with it and the rest are left out.
 #include <bits/c++config.h>
 #undef _GLIBCXX_EXTERN_TEMPLATE
+// libstdc++'s own switch, written as its configuration writes it:
+// NOLINTNEXTLINE(bugprone-reserved-identifier,bugprone-macro-parentheses)
 #define _GLIBCXX_EXTERN_TEMPLATE -1

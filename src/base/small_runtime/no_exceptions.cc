@@ -14,6 +14,8 @@ void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 #if defined(__GLIBCXX__)
+// NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming): libstdc++'s own
+// names, which these definitions replace.
 namespace std {
 
 void __throw_bad_alloc() { std::abort(); }
@@ -29,4 +31,5 @@ namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }
 
 }  // namespace __gnu_cxx
+// NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming)
 #endif

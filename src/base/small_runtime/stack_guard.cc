@@ -10,6 +10,9 @@
 
 extern "C" {
 
+// NOLINTBEGIN(bugprone-reserved-identifier,readability-identifier-naming): the names the
+// compiler's checks call.
+
 uintptr_t __stack_chk_guard = static_cast<uintptr_t>(0x2B992DDFA232ull);
 
 // A smashed frame ends the process at once, without running any handler, and Windows reports
@@ -18,6 +21,8 @@ __attribute__((noreturn)) void __stack_chk_fail() {
   __asm__ volatile("int $0x29" : : "c"(FAST_FAIL_STACK_COOKIE_CHECK_FAILURE) : "memory");
   __builtin_unreachable();
 }
+
+// NOLINTEND(bugprone-reserved-identifier,readability-identifier-naming)
 
 }  // extern "C"
 

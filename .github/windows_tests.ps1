@@ -1,0 +1,48 @@
+# Runs every GoogleTest program of a build's binary folder directly on Windows, one at a time
+# (the installation tests share the machine's state), each writing GoogleTest XML. Fails when a
+# program fails, when one writes no results, when a test that changes the machine was skipped
+# (the opt-in or elevation was missing, so the run would prove nothing), or when the case of a
+# proxy at medium integrity beside an elevated Tarnvale.exe did not run.
+#
+#   windows_tests.ps1 -Bin <binary folder> -Results <folder for the XML>
+param(
+  [Parameter(Mandatory)] [string] $Bin,
+  [Parameter(Mandatory)] [string] $Results
+)
+$ErrorActionPreference = 'Stop'
+# A failing test program is counted below, not thrown.
+$PSNativeCommandUseErrorActionPreference = $false
+New-Item -ItemType Directory -Force $Results | Out-Null
+$problems = [System.Collections.Generic.List[string]]::new()
+
+$programs = Get-ChildItem -Path $Bin -Filter '*_test.exe' | Sort-Object Name
+if ($programs.Count -eq 0) { throw "no test programs in $Bin" }
+foreach ($program in $programs) {
+  $xml = Join-Path $Results "$($program.BaseName).xml"
+  Write-Host "== $($program.Name)"
+  & $program.FullName "--gtest_output=xml:$xml"
+  if ($LASTEXITCODE -ne 0) { $problems.Add("$($program.Name) failed (exit code $LASTEXITCODE)") }
+  if (-not (Test-Path $xml)) { $problems.Add("$($program.Name) wrote no results") }
+}
+
+# The installation tests name the opt-in variable when they skip for want of it or of elevation.
+$cases = foreach ($xml in Get-ChildItem -Path $Results -Filter '*.xml') {
+  ([xml](Get-Content -Raw $xml.FullName)).SelectNodes('//testcase')
+}
+foreach ($case in $cases) {
+  $skipped = $case.SelectSingleNode('skipped')
+  if ($skipped -and $skipped.GetAttribute('message') -match 'TARNVALE_TESTS_MAY_CHANGE_THIS_MACHINE') {
+    $problems.Add("$($case.classname).$($case.name) was skipped: $($skipped.GetAttribute('message'))")
+  }
+}
+
+$medium = $cases | Where-Object { $_.name -eq 'ElevatedMainApplicationIsFollowedByAProxyAtMediumIntegrity' }
+if (-not $medium -or $medium.result -ne 'completed' -or $medium.SelectSingleNode('failure')) {
+  $problems.Add('the proxy at medium integrity beside an elevated Tarnvale.exe did not run and pass')
+}
+
+if ($problems.Count -gt 0) {
+  $problems | ForEach-Object { Write-Host "::error::$_" }
+  exit 1
+}
+Write-Host "$($programs.Count) test programs passed, $(@($cases).Count) test cases"
