@@ -94,7 +94,7 @@ const char* LauncherPlaceName(LauncherPlace place) {
   switch (place) {
     case LauncherPlace::kNone: return "none";
     case LauncherPlace::kRunningApplication: return "running_application";
-    case LauncherPlace::kInstallationRecord: return "install_record";
+    case LauncherPlace::kInstallationRecord: return "installation_record";
     case LauncherPlace::kProgramFiles: return "program_files";
   }
   return "none";

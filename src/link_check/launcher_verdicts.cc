@@ -136,7 +136,7 @@ Findings LauncherVerdicts(const LauncherFacts& facts) {
   } kPlaces[] = {
       {"launcher.running_application", LauncherPlace::kRunningApplication,
        RunningApplicationState(facts.running)},
-      {"launcher.install_record", LauncherPlace::kInstallationRecord,
+      {"launcher.installation_record", LauncherPlace::kInstallationRecord,
        InstallationRecordState(facts.record)},
       {"launcher.program_files", LauncherPlace::kProgramFiles,
        ProgramFilesState(facts.program_files)},

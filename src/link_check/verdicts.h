@@ -14,7 +14,7 @@ namespace link_check {
 // scheme.link_argument, scheme.32_bit_view, scheme.user_choice.
 Findings SchemeVerdicts(const SchemeFacts& facts);
 
-// launcher.running_application, launcher.install_record, launcher.program_files,
+// launcher.running_application, launcher.installation_record, launcher.program_files,
 // launcher.result.
 Findings LauncherVerdicts(const LauncherFacts& facts);
 

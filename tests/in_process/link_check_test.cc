@@ -258,7 +258,7 @@ TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) 
   nothing.program_files.folder_known = true;
   const Findings none = LauncherVerdicts(nothing);
   EXPECT_EQ(VerdictOf(none, "launcher.running_application"), "note");
-  EXPECT_EQ(VerdictOf(none, "launcher.install_record"), "problem");
+  EXPECT_EQ(VerdictOf(none, "launcher.installation_record"), "problem");
   EXPECT_EQ(VerdictOf(none, "launcher.program_files"), "note");
   EXPECT_EQ(VerdictOf(none, "launcher.result"), "problem");
 
@@ -269,7 +269,7 @@ TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) 
   fallback.place = LauncherPlace::kProgramFiles;
   fallback.launcher_path = L"C:\\pf\\tarnvale\\TarnvaleLauncher.exe";
   const Findings used = LauncherVerdicts(fallback);
-  EXPECT_EQ(VerdictOf(used, "launcher.install_record"), "note");
+  EXPECT_EQ(VerdictOf(used, "launcher.installation_record"), "note");
   EXPECT_EQ(VerdictOf(used, "launcher.program_files"), "ok");
   EXPECT_EQ(VerdictOf(used, "launcher.result"), "ok");
 
@@ -277,7 +277,7 @@ TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) 
   LauncherFacts unreadable = nothing;
   unreadable.record.value.status = ERROR_ACCESS_DENIED;
   const Findings denied = LauncherVerdicts(unreadable);
-  EXPECT_EQ(VerdictOf(denied, "launcher.install_record"), "problem");
+  EXPECT_EQ(VerdictOf(denied, "launcher.installation_record"), "problem");
   EXPECT_NE(denied[1].text.find(L"cannot be read (error 5)"), std::wstring::npos);
 
   // An untrusted Tarnvale.exe is skipped, and said why.

@@ -111,13 +111,13 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
     DWORD exit_code;
   } kInstallations[] = {
       {"no registration", [&] { InstallRecordedLauncher(recorded_); },
-       {{"scheme.registration", "problem"}, {"launcher.install_record", "ok"},
+       {{"scheme.registration", "problem"}, {"launcher.installation_record", "ok"},
         {"launcher.result", "ok"}},
        kProblemFound},
       {"registration intact", [&] { LayDownIntactInstallation(); },
        {{"scheme.registration", "ok"}, {"scheme.url_protocol", "ok"}, {"scheme.command", "ok"},
         {"scheme.program", "ok"}, {"scheme.link_argument", "ok"}, {"scheme.user_choice", "ok"},
-        {"launcher.running_application", "note"}, {"launcher.install_record", "ok"},
+        {"launcher.running_application", "note"}, {"launcher.installation_record", "ok"},
         {"launcher.program_files", "note"}, {"launcher.result", "ok"}, {"log.folder", "ok"},
         {"log.last_lines", "note"}},
        kNothingWrong},
@@ -178,7 +178,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          InstallLauncherIn(recorded_);
          WriteInstallationRecord(REG_SZ, Utf16Bytes(no_backslash + L'\0'));
        },
-       {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
+       {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
        kProblemFound},
       {"record without terminator",
        [&] {
@@ -186,7 +186,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          InstallLauncherIn(recorded_);
          WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_));
        },
-       {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
+       {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
        kProblemFound},
       {"record of the wrong type",
        [&] {
@@ -194,14 +194,14 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          InstallLauncherIn(recorded_);
          WriteInstallationRecord(REG_MULTI_SZ, Utf16Bytes(recorded_ + L'\0' + L'\0'));
        },
-       {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
+       {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
        kProblemFound},
       {"record longer than 260 units",
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
          WriteInstallationRecord(REG_SZ, Utf16Bytes(L"C:\\" + std::wstring(300, L'x') + L"\\" + L'\0'));
        },
-       {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
+       {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
        kProblemFound},
       {"record naming a folder without the launcher",
        [&] {
@@ -209,7 +209,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          MakeFolders(recorded_);
          WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
        },
-       {{"launcher.install_record", "problem"}, {"launcher.result", "problem"}},
+       {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
        kProblemFound},
       {"a broken record with a launcher in Program Files",
        [&] {
@@ -218,7 +218,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
          InstallLauncherIn(ProgramFilesInstallFolder());
        },
-       {{"launcher.install_record", "note"}, {"launcher.program_files", "ok"},
+       {{"launcher.installation_record", "note"}, {"launcher.program_files", "ok"},
         {"launcher.result", "ok"}},
        kNothingWrong},
       {"Tarnvale.exe running beside a launcher",
@@ -229,11 +229,11 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          ASSERT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
          ASSERT_NE(stand_ins_.Start(exe), 0u);
        },
-       {{"launcher.running_application", "ok"}, {"launcher.install_record", "note"},
+       {{"launcher.running_application", "ok"}, {"launcher.installation_record", "note"},
         {"launcher.result", "ok"}},
        kNothingWrong},
       {"no launcher anywhere", [&] { RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe()); },
-       {{"scheme.program", "ok"}, {"launcher.install_record", "problem"},
+       {{"scheme.program", "ok"}, {"launcher.installation_record", "problem"},
         {"launcher.program_files", "note"}, {"launcher.result", "problem"}},
        kProblemFound},
       {"log folder missing",
@@ -270,11 +270,11 @@ TEST_F(LinkCheckTest, JsonCarriesTheFactsBehindTheVerdicts) {
   EXPECT_EQ(doc["scheme"]["link_argument"].string, L"quoted");
   EXPECT_TRUE(doc["scheme"]["user_choice"].IsNull());
   const JsonValue& launcher = doc["launcher"];
-  EXPECT_EQ(launcher["place"].string, L"install_record");
+  EXPECT_EQ(launcher["place"].string, L"installation_record");
   EXPECT_EQ(launcher["launcher_path"].string, recorded_ + kLauncherFileName);
   EXPECT_EQ(launcher["working_directory"].string + L"\\", recorded_);
   EXPECT_EQ(launcher["running_application"]["process_id"].number, 0);
-  const JsonValue& record = launcher["install_record"];
+  const JsonValue& record = launcher["installation_record"];
   EXPECT_EQ(record["type"].string, L"REG_SZ");
   EXPECT_EQ(record["byte_count"].number, (recorded_.size() + 1) * 2);
   EXPECT_TRUE(record["terminated"].boolean);
