@@ -5,6 +5,7 @@
 
 #include "base/win/scoped_handle.h"
 #include "bench/bench_variables.h"
+#include "test_support/program_start.h"
 #include "test_support/shell_open.h"
 
 namespace {
@@ -93,17 +94,13 @@ bool TimeStart(const std::wstring& what, const ProgramRun& run_program, LaunchTi
 bool TimeLaunch(const std::wstring& program, const std::wstring& argument, LaunchTimes& times) {
   return TimeStart(program, [&](DWORD& process_id, DWORD& exit_code) {
     std::wstring command_line = L"\"" + program + L"\" " + argument;
-    STARTUPINFOW startup_info = {};
-    startup_info.cb = sizeof(startup_info);
-    PROCESS_INFORMATION process_info = {};
-    if (!::CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup_info, &process_info)) {
-      std::fprintf(stderr, "cannot start %ls, error %lu\n", program.c_str(), ::GetLastError());
+    const test_support::StartedProgram started = test_support::StartProgram(program, command_line);
+    if (!started.process.IsValid()) {
+      std::fprintf(stderr, "cannot start %ls, error %lu\n", program.c_str(), started.error);
       return false;
     }
-    const base::win::ScopedHandle process(process_info.hProcess);
-    const base::win::ScopedHandle thread(process_info.hThread);
-    process_id = process_info.dwProcessId;
+    const base::win::ScopedHandle& process = started.process;
+    process_id = started.id;
     if (::WaitForSingleObject(process.Get(), kTimeoutMs) != WAIT_OBJECT_0) {
       std::fprintf(stderr, "%ls did not exit within %lu ms\n", program.c_str(), kTimeoutMs);
       ::TerminateProcess(process.Get(), 1);

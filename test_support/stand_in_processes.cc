@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "test_support/program_start.h"
+
 namespace test_support {
 namespace {
 
@@ -24,18 +26,15 @@ bool HasReadableImagePath(HANDLE process) {
 DWORD StandInProcesses::Start(const std::wstring& program) {
   std::wstring command_line =
       L"\"" + program + L"\" " + std::to_wstring(::GetCurrentProcessId());
-  STARTUPINFOW startup_info = {};
-  startup_info.cb = sizeof(startup_info);
-  PROCESS_INFORMATION process_info = {};
-  if (!::CreateProcessW(program.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup_info, &process_info)) {
-    std::fprintf(stderr, "cannot start %ls, error %lu\n", program.c_str(), ::GetLastError());
+  StartedProgram started = StartProgram(program, command_line);
+  if (!started.process.IsValid()) {
+    std::fprintf(stderr, "cannot start %ls, error %lu\n", program.c_str(), started.error);
     return 0;
   }
-  base::win::ScopedHandle thread(process_info.hThread);
-  processes_.emplace_back(process_info.hProcess);
+  const HANDLE process = started.process.Get();
+  processes_.push_back(std::move(started.process));
   for (int attempt = 0; attempt < kReadyAttempts; ++attempt) {
-    if (HasReadableImagePath(process_info.hProcess)) return process_info.dwProcessId;
+    if (HasReadableImagePath(process)) return started.id;
     ::Sleep(kReadyPollMs);
   }
   std::fprintf(stderr, "%ls did not come up\n", program.c_str());

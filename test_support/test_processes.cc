@@ -4,24 +4,18 @@
 
 #include "gtest/gtest.h"
 #include "launcher_proxy/running_process_lookup.h"
+#include "test_support/program_start.h"
 #include "test_support/test_paths.h"
 
 namespace test_support {
 
 base::win::ScopedHandle StartProcess(const std::wstring& exe, const std::wstring& command_line,
                                      const std::wstring& current_directory) {
-  std::wstring writable = command_line;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info = {};
-  if (!::CreateProcessW(exe.c_str(), &writable[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        current_directory.empty() ? nullptr : current_directory.c_str(),
-                        &startup, &info)) {
-    ADD_FAILURE() << "cannot start a test process, error " << ::GetLastError();
-    return base::win::ScopedHandle();
+  StartedProgram started = StartProgram(exe, command_line, current_directory);
+  if (!started.process.IsValid()) {
+    ADD_FAILURE() << "cannot start a test process, error " << started.error;
   }
-  const base::win::ScopedHandle thread(info.hThread);
-  return base::win::ScopedHandle(info.hProcess);
+  return std::move(started.process);
 }
 
 DWORD WaitForExitCode(base::win::ScopedHandle process, DWORD timeout_ms) {

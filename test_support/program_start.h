@@ -1,0 +1,27 @@
+#ifndef TEST_SUPPORT_PROGRAM_START_H_
+#define TEST_SUPPORT_PROGRAM_START_H_
+
+#include <windows.h>
+
+#include <string>
+
+#include "base/win/scoped_handle.h"
+
+namespace test_support {
+
+// A program that tests or the benchmark started: its process, owned, and its id; or, when the
+// start failed, CreateProcessW's last error.
+struct StartedProgram {
+  base::win::ScopedHandle process;
+  DWORD id = 0;
+  DWORD error = ERROR_SUCCESS;
+};
+
+// Starts |exe| with exactly |command_line| (the program-name part included), no inherited
+// handles, the caller's environment, in |current_directory| or the caller's own when empty.
+StartedProgram StartProgram(const std::wstring& exe, const std::wstring& command_line,
+                            const std::wstring& current_directory = std::wstring());
+
+}  // namespace test_support
+
+#endif  // TEST_SUPPORT_PROGRAM_START_H_
