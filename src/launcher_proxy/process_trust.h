@@ -28,8 +28,8 @@ bool MayFollowProcess(const ProcessTrust& other, const ProcessTrust& own);
 // Whether this process may follow |process|: both tokens read, and MayFollowProcess. A process
 // below this one's integrity level or in an AppContainer could have named itself after the main
 // application to have its own launcher started; a token that cannot be read, this process's or
-// the other's, gives no grounds for trust either. Inline, so that the lookup
-// and the diagnostic program run the same code.
+// the other's, gives no grounds for trust either. The link check makes the same two reads and
+// the same test, keeping the tokens to say why a process was refused.
 inline bool IsTrustedProcess(HANDLE process) {
   ProcessTrust own;
   ProcessTrust other;

@@ -38,14 +38,11 @@ RunningApplicationFacts ReadRunningApplication() {
   if (facts.image_path.empty()) return facts;
   const base::File image(facts.image_path.c_str());
   facts.names_main_application = launcher_proxy::NamesMainApplication(image);
-  launcher_proxy::ProcessTrust own;
-  launcher_proxy::ProcessTrust other;
-  facts.trust_read = launcher_proxy::ReadProcessTrust(::GetCurrentProcess(), own) &&
-                     launcher_proxy::ReadProcessTrust(process.Get(), other);
-  facts.own_integrity_level = own.integrity_level;
-  facts.integrity_level = other.integrity_level;
-  facts.app_container = other.app_container;
-  facts.trusted = launcher_proxy::IsTrustedProcess(process.Get());
+  facts.trust_read = launcher_proxy::ReadProcessTrust(::GetCurrentProcess(), facts.own_trust) &&
+                     launcher_proxy::ReadProcessTrust(process.Get(), facts.trust);
+  // IsTrustedProcess's test, on the tokens just read.
+  facts.trusted =
+      facts.trust_read && launcher_proxy::MayFollowProcess(facts.trust, facts.own_trust);
   facts.candidate = image.folder() + kLauncherFileName;
   facts.candidate_accepted = launcher_proxy::IsLauncherCandidate(facts.candidate);
   return facts;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "launcher_proxy/process_trust.h"
+
 #include "link_check/registry_value.h"
 
 namespace link_check {
@@ -17,14 +19,13 @@ struct RunningApplicationFacts {
   DWORD process_id = 0;  // 0: none running.
   bool opened = false;   // With the rights the proxy asks for.
   DWORD open_error = 0;
-  std::wstring image_path;              // Empty when it could not be read or was too long.
-  bool names_main_application = false;  // The image path's file name is Tarnvale.exe.
-  bool trust_read = false;              // Both tokens, this program's and the process's.
-  DWORD integrity_level = 0;            // The process's.
-  DWORD own_integrity_level = 0;
-  bool app_container = false;
-  bool trusted = false;    // The proxy's own test.
-  std::wstring candidate;  // Its folder plus the launcher's name.
+  std::wstring image_path;                 // Empty when it could not be read or was too long.
+  bool names_main_application = false;     // The image path's file name is Tarnvale.exe.
+  bool trust_read = false;                 // Both tokens, this program's and the process's.
+  launcher_proxy::ProcessTrust trust;      // The process's token, as the proxy reads it.
+  launcher_proxy::ProcessTrust own_trust;  // This program's.
+  bool trusted = false;                    // The proxy's own test of the two.
+  std::wstring candidate;                  // Its folder plus the launcher's name.
   bool candidate_accepted = false;
 };
 

@@ -49,10 +49,17 @@ PlaceState RunningApplicationState(const RunningApplicationFacts& r) {
                    skip_action);
   }
   if (!r.trusted) {
-    const std::wstring why = r.app_container ? std::wstring(L"it runs in an AppContainer")
-                                             : L"it runs below this program's integrity level (" +
-                                                   std::to_wstring(r.integrity_level) + L" < " +
-                                                   std::to_wstring(r.own_integrity_level) + L")";
+    // The reasons MayFollowProcess refuses, in its order.
+    std::wstring why;
+    if (r.trust.app_container && !r.own_trust.app_container) {
+      why = L"it runs in an AppContainer";
+    } else if (r.trust.restricted && !r.own_trust.restricted) {
+      why = L"its token is restricted";
+    } else {
+      why = L"it runs below this program's integrity level (" +
+            std::to_wstring(r.trust.integrity_level) + L" < " +
+            std::to_wstring(r.own_trust.integrity_level) + L")";
+    }
     return Refused(process + L" runs " + r.image_path + L", but " + why +
                        L", so the proxy does not follow it.",
                    skip_action);

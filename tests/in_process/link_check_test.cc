@@ -287,11 +287,19 @@ TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) 
   untrusted.running.image_path = L"C:\\sandbox\\Tarnvale.exe";
   untrusted.running.names_main_application = true;
   untrusted.running.trust_read = true;
-  untrusted.running.integrity_level = 0x1000;
-  untrusted.running.own_integrity_level = 0x2000;
+  untrusted.running.trust.integrity_level = 0x1000;
+  untrusted.running.own_trust.integrity_level = 0x2000;
   const Findings skipped = LauncherVerdicts(untrusted);
   EXPECT_EQ(VerdictOf(skipped, "launcher.running_application"), "note");
   EXPECT_NE(skipped[0].text.find(L"integrity level"), std::wstring::npos);
+
+  // A restricted token at the same level is refused for that, and said so.
+  LauncherFacts restricted = untrusted;
+  restricted.running.trust.integrity_level = 0x2000;
+  restricted.running.trust.restricted = true;
+  const Findings refused = LauncherVerdicts(restricted);
+  EXPECT_EQ(VerdictOf(refused, "launcher.running_application"), "note");
+  EXPECT_NE(refused[0].text.find(L"its token is restricted"), std::wstring::npos);
 }
 
 TEST(LinkCheckVerdictTest, OpeningVerdictsReadTheProxysExitCodes) {
