@@ -113,12 +113,15 @@ bool TimeLaunch(const std::wstring& program, const std::wstring& argument, Launc
 bool TimeShellOpen(const std::wstring& link, LaunchTimes& times) {
   const std::wstring what = L"the program the shell started for " + link;
   return TimeStart(what, [&](DWORD&, DWORD& exit_code) {
-    // Returns once the handler has exited; what it reads of the handler besides (its path and
-    // version) it reads while the handler runs.
+    // Returns once the handler has exited.
     const test_support::ShellOpenResult opened = test_support::OpenThroughShell(link, kTimeoutMs);
     if (!opened.opened) {
       std::fprintf(stderr, "ShellExecuteExW of %ls failed, error %lu\n", link.c_str(),
                    opened.error);
+      return false;
+    }
+    if (!opened.has_process) {
+      std::fprintf(stderr, "the shell opened %ls without starting a process\n", link.c_str());
       return false;
     }
     if (!opened.exited) {

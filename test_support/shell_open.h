@@ -5,20 +5,21 @@
 
 #include <string>
 
+#include "link_check/link_opening.h"
+
 namespace test_support {
 
-struct ShellOpenResult {
-  bool opened = false;      // ShellExecuteExW succeeded
-  DWORD error = 0;          // its last error when it did not
-  bool exited = false;      // the started program ended within the time given
-  DWORD exit_code = 0;      // its full 32-bit exit code
-};
+// What became of a link opened through the shell: opened, error, has_process, exited, exit_code.
+using ShellOpenResult = link_check::LinkOpening;
 
 // Opens |link| as a browser hands it to the system: ShellExecuteExW, verb "open", no error
 // dialog, then waits for the program the shell started (the scheme's handler), through the link
-// check's OpenLink (link_check/link_opening.h). A link longer than the shell takes on Windows
-// is not opened.
-ShellOpenResult OpenThroughShell(const std::wstring& link, DWORD timeout_ms = 60000);
+// check's own opening, so that tests, demo, benchmark and support open links alike. The handler
+// is not identified: nothing here reports it, and the benchmark times this call. A link longer
+// than the shell takes on Windows is not opened.
+inline ShellOpenResult OpenThroughShell(const std::wstring& link, DWORD timeout_ms = 60000) {
+  return link_check::OpenLink(link, timeout_ms, /*identify_handler=*/false);
+}
 
 }  // namespace test_support
 

@@ -34,7 +34,7 @@ std::wstring ImagePath(HANDLE process) {
 
 }  // namespace
 
-LinkOpening OpenLink(const std::wstring& link, DWORD wait_ms) {
+LinkOpening OpenLink(const std::wstring& link, DWORD wait_ms, bool identify_handler) {
   LinkOpening opening;
   opening.link = link;
   if (link.size() > kMaxLinkLength) {
@@ -63,8 +63,10 @@ LinkOpening OpenLink(const std::wstring& link, DWORD wait_ms) {
   const base::win::ScopedHandle process(info.hProcess);
   opening.has_process = process.IsValid();
   if (!opening.has_process) return opening;
-  opening.handler = ImagePath(process.Get());
-  if (!opening.handler.empty()) opening.handler_identity = IdentifyProgram(opening.handler);
+  if (identify_handler) {
+    opening.handler = ImagePath(process.Get());
+    if (!opening.handler.empty()) opening.handler_identity = IdentifyProgram(opening.handler);
+  }
   if (::WaitForSingleObject(process.Get(), wait_ms) == WAIT_OBJECT_0) {
     opening.exited = ::GetExitCodeProcess(process.Get(), &opening.exit_code) != FALSE;
   }

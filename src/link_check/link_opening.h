@@ -30,8 +30,10 @@ struct LinkOpening {
 
 // ShellExecuteExW with the verb "open" and no error dialog, then waits up to |wait_ms| for the
 // program the shell started. Initialises COM on the calling thread, as the shell asks (a thread
-// that has it already keeps it).
-LinkOpening OpenLink(const std::wstring& link, DWORD wait_ms = kHandlerWaitMs);
+// that has it already keeps it). |identify_handler|: also read the started program's path and
+// version resource (handler, handler_identity), which only the link check reports.
+LinkOpening OpenLink(const std::wstring& link, DWORD wait_ms = kHandlerWaitMs,
+                     bool identify_handler = true);
 
 }  // namespace link_check
 
