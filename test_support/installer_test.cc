@@ -1,25 +1,14 @@
 #include "test_support/installer_test.h"
 
-#include <objbase.h>
-
 #include <utility>
 
 #include "test_support/shell_open.h"
 
 namespace test_support {
 
-void InstallerTest::SetUp() {
-  InstallationTest::SetUp();
-  if (ChangesRefused()) return;
-  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  com_initialized_ = true;
-}
-
 void InstallerTest::TearDown() {
   launchers_.StopAll();
   InstallationTest::TearDown();
-  if (com_initialized_) ::CoUninitialize();
-  com_initialized_ = false;
 }
 
 void InstallerTest::OpenLinkAndKeepTheLauncher(const std::wstring& link) {

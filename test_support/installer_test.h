@@ -6,13 +6,12 @@
 #include "test_support/installation_test.h"
 #include "test_support/stand_in_processes.h"
 
-// The fixture of the tests that run an installer and open links through the shell: COM for the
-// shell on the test's thread, and the launchers a test leaves running, ended with it.
+// The fixture of the tests that run an installer and open links through the shell: the launchers
+// a test leaves running, ended with it. (Opening a link sets up COM for the shell itself.)
 namespace test_support {
 
 class InstallerTest : public InstallationTest {
  protected:
-  void SetUp() override;
   void TearDown() override;
 
   // Opens |link| through the shell, expects the proxy to start the launcher, and keeps the
@@ -20,9 +19,6 @@ class InstallerTest : public InstallationTest {
   void OpenLinkAndKeepTheLauncher(const std::wstring& link);
 
   StandInProcesses launchers_;
-
- private:
-  bool com_initialized_ = false;
 };
 
 }  // namespace test_support

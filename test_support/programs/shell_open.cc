@@ -5,8 +5,6 @@
 // Prints the exit code of the program the shell started (the scheme's handler) and exits with
 // it; exits with 1000 + the error when the shell could not open the link.
 #include <windows.h>
-#include <objbase.h>
-#include <shellapi.h>
 
 #include <cstdio>
 
@@ -17,9 +15,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fputs("usage: shell_open.exe <link>\n", stderr);
     return 2;
   }
-  ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   const test_support::ShellOpenResult result = test_support::OpenThroughShell(argv[1]);
-  ::CoUninitialize();
   if (!result.opened) {
     std::printf("ShellExecuteExW failed, error %lu\n", result.error);
     return 1000 + static_cast<int>(result.error);

@@ -14,7 +14,9 @@ int wmain(int argc, wchar_t** argv) {
   ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  // As the link check's OpenLink asks the shell (link_check/link_opening.cc): no message loop
+  // runs here, so NOASYNC, as Microsoft's documentation of SHELLEXECUTEINFO requires.
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
   info.lpVerb = L"open";
   info.lpFile = argv[1];
   info.nShow = SW_SHOWNORMAL;
