@@ -5,22 +5,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "base/win/scoped_handle.h"
+#include "test_support/test_files.h"
 
 namespace test_support {
 namespace {
-
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-  base::win::ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return false;
-  char buffer[65536];
-  DWORD read = 0;
-  while (::ReadFile(file.Get(), buffer, sizeof(buffer), &read, nullptr) && read > 0) {
-    bytes.append(buffer, read);
-  }
-  return true;
-}
 
 // The optional header's fields that both image kinds have, PE32 and PE32+ alike.
 template <typename Header>
@@ -165,8 +153,8 @@ bool ReadLoadConfig(const ImageFile& image, ExecutableFacts& facts) {
 }  // namespace
 
 bool ReadExecutableFacts(const std::wstring& path, ExecutableFacts& facts) {
-  std::string bytes;
-  return ReadWholeFile(path, bytes) && ReadExecutableFactsFromBytes(bytes, facts);
+  // A file that cannot be read gives no bytes, and no headers to read.
+  return ReadExecutableFactsFromBytes(ReadFileBytes(path), facts);
 }
 
 bool ReadExecutableFactsFromBytes(const std::string& bytes, ExecutableFacts& facts) {

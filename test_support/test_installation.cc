@@ -5,6 +5,7 @@
 
 #include "launcher_proxy/installation_names.h"
 #include "test_support/machine_state.h"
+#include "test_support/test_files.h"
 
 namespace test_support {
 namespace {
@@ -15,10 +16,6 @@ using launcher_proxy::kLauncherFileName;
 // A launcher that has just run may still be exiting, and its file cannot be deleted until then.
 const int kDeleteAttempts = 100;
 const DWORD kDeleteRetryMs = 50;
-
-bool Exists(const std::wstring& path) {
-  return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 bool Contains(const std::vector<std::wstring>& paths, const std::wstring& path) {
   return std::find(paths.begin(), paths.end(), path) != paths.end();
@@ -96,7 +93,7 @@ bool TestInstallation::MakeFolders(const std::wstring& folder) {
   for (size_t end = folder.find(L'\\', 3); end != std::wstring::npos;
        end = folder.find(L'\\', end + 1)) {
     const std::wstring level = folder.substr(0, end + 1);
-    if (Exists(level)) continue;
+    if (PathExists(level)) continue;
     if (!::CreateDirectoryW(level.c_str(), nullptr)) {
       error_ = ::GetLastError();
       return false;
@@ -109,7 +106,7 @@ bool TestInstallation::MakeFolders(const std::wstring& folder) {
 bool TestInstallation::CopyProgram(const std::wstring& from, const std::wstring& to) {
   if (!Allowed()) return false;
   const bool own = Contains(created_files_, to);
-  if (!own && Exists(to)) {
+  if (!own && PathExists(to)) {
     error_ = ERROR_FILE_EXISTS;
     return false;
   }
