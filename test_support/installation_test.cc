@@ -10,10 +10,14 @@ void InstallationTest::SetUp() {
   if (decision.outcome == MachineChangeDecision::Outcome::kRefused) {
     GTEST_FAIL() << decision.reason;
   }
+  StartAfresh();
+  ::SetEnvironmentVariableW(kLauncherReportVariable, LauncherReportPath().c_str());
+}
+
+void InstallationTest::StartAfresh() {
   ResetMachineState();
   MakeFolders(LogFolder());
   MakeFolders(ScratchFolder());
-  ::SetEnvironmentVariableW(kLauncherReportVariable, LauncherReportPath().c_str());
 }
 
 void InstallationTest::TearDown() {

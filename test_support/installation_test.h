@@ -29,6 +29,9 @@ class InstallationTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   bool ChangesRefused() const { return !MachineChangesAllowed() || HasFatalFailure(); }
+  // Back to the machine a test starts on, as SetUp leaves it: for the rows of a table that each
+  // need an empty machine.
+  void StartAfresh();
 
  private:
   void ResetMachineState();

@@ -84,9 +84,7 @@ class LinkCheckTest : public InstallationTest {
   // Back to an empty machine between the rows of a table: what the fixture does before a test.
   void ClearMachine() {
     stand_ins_.StopAll();
-    for (const GuardedState& state : StateTheInstallationTestsChange()) state.Remove();
-    MakeFolders(LogFolder());
-    MakeFolders(ScratchFolder());
+    StartAfresh();
   }
 
   // The installation that works: the scheme registered per machine for the proxy just built, and
