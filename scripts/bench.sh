@@ -32,8 +32,7 @@ wine=wine_run
 # The prefix is the benchmark's own: what an interrupted run left there is removed, or the
 # machine-state guard would refuse to run (the state the guard lists, by the tests' own remover)
 # and the installation's builder would not overwrite files it did not create (its folder).
-"$wine" "$bin/remove_leftover_state.exe" </dev/null >/dev/null ||
-  echo "some of an interrupted run's state is still there" >&2
+wine_remove_leftovers "$bin/remove_leftover_state.exe" >/dev/null
 "$wine" cmd /c rd /s /q '%TEMP%\tarnvale bench' </dev/null >/dev/null 2>&1 || true
 
 "$wine" "$bin/launch_benchmark.exe" "${runs[@]}" </dev/null

@@ -18,7 +18,7 @@ fi
 case "$action" in
   init)
     wine_start_prefix
-    wine_run "$3" </dev/null || echo "some of an interrupted run's state is still there" >&2
+    wine_remove_leftovers "$3"
     ;;
   stop)
     wine_stop_prefix
