@@ -1,6 +1,7 @@
 #include "link_check/console_output.h"
 
 #include "launcher_proxy/utf8.h"
+#include "link_check/text_escape.h"
 
 namespace link_check {
 namespace {
@@ -16,34 +17,42 @@ void WriteBytes(HANDLE handle, const std::string& bytes) {
   }
 }
 
+void WriteToConsole(HANDLE handle, const std::wstring& text) {
+  DWORD written = 0;
+  ::WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// The standard handle |which|, or null when there is none; |console| says whether it is a console.
+HANDLE OutputHandle(DWORD which, bool& console) {
+  const HANDLE handle = ::GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return nullptr;
+  DWORD mode = 0;
+  console = ::GetConsoleMode(handle, &mode) != 0;
+  return handle;
+}
+
 }  // namespace
 
 void WriteOutput(DWORD which, const std::wstring& text) {
-  const HANDLE handle = ::GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
-  DWORD mode = 0;
-  if (::GetConsoleMode(handle, &mode)) {
-    DWORD written = 0;
-    ::WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    return;
+  bool console = false;
+  const HANDLE handle = OutputHandle(which, console);
+  if (!handle) return;
+  if (console) {
+    WriteToConsole(handle, text);
+  } else {
+    WriteBytes(handle, launcher_proxy::WideToUtf8(text));
   }
-  WriteBytes(handle, launcher_proxy::WideToUtf8(text));
 }
 
 void WriteOutputUtf8(DWORD which, const std::string& text) {
-  const HANDLE handle = ::GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
-  DWORD mode = 0;
-  if (::GetConsoleMode(handle, &mode)) {
-    const int length = static_cast<int>(text.size());
-    const int count = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-    std::wstring wide(count > 0 ? static_cast<size_t>(count) : 0, L'\0');
-    if (count > 0) ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, &wide[0], count);
-    DWORD written = 0;
-    ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return;
+  bool console = false;
+  const HANDLE handle = OutputHandle(which, console);
+  if (!handle) return;
+  if (console) {
+    WriteToConsole(handle, Utf8ToWide(text));
+  } else {
+    WriteBytes(handle, text);
   }
-  WriteBytes(handle, text);
 }
 
 }  // namespace link_check

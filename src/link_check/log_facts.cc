@@ -6,19 +6,10 @@
 #include "base/win/scoped_handle.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/shell_folder.h"
+#include "link_check/text_escape.h"
 
 namespace link_check {
 namespace {
-
-std::wstring Utf8ToWide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length = static_cast<int>(text.size());
-  const int count = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-  if (count <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(count), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, &wide[0], count);
-  return wide;
-}
 
 bool IsFolder(const std::wstring& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());

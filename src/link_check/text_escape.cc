@@ -1,5 +1,7 @@
 #include "link_check/text_escape.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 #include "launcher_proxy/utf8.h"
@@ -96,6 +98,16 @@ std::string JsonString(const std::wstring& text) {
   }
   flush();
   return json + "\"";
+}
+
+std::wstring Utf8ToWide(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int length = static_cast<int>(text.size());
+  const int count = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  if (count <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(count), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, &wide[0], count);
+  return wide;
 }
 
 }  // namespace link_check
