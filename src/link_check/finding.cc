@@ -11,11 +11,12 @@ const char* VerdictName(Verdict verdict) {
   return "note";
 }
 
-bool HasProblem(const Findings& findings) {
+size_t CountProblems(const Findings& findings) {
+  size_t problems = 0;
   for (const Finding& finding : findings) {
-    if (finding.verdict == Verdict::kProblem) return true;
+    if (finding.verdict == Verdict::kProblem) ++problems;
   }
-  return false;
+  return problems;
 }
 
 }  // namespace link_check

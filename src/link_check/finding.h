@@ -1,6 +1,7 @@
 #ifndef LINK_CHECK_FINDING_H_
 #define LINK_CHECK_FINDING_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct Finding {
 using Findings = std::vector<Finding>;
 
 const char* VerdictName(Verdict verdict);
-bool HasProblem(const Findings& findings);
+size_t CountProblems(const Findings& findings);
 
 }  // namespace link_check
 

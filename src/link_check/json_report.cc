@@ -120,11 +120,7 @@ std::string JsonReport(const Report& report) {
   json.BeginObject();
   json.String("program", L"TarnvaleLinkCheck");
   json.String("version", kLinkCheckVersion);
-  size_t problems = 0;
-  for (const Finding& finding : report.findings) {
-    if (finding.verdict == Verdict::kProblem) ++problems;
-  }
-  json.Number("problems", static_cast<long long>(problems));
+  json.Number("problems", static_cast<long long>(CountProblems(report.findings)));
   WriteFindings(report.findings, json);
   WriteScheme(report.scheme, json);
   WriteLauncher(report.launcher, json);

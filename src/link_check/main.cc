@@ -32,5 +32,5 @@ int wmain(int argc, wchar_t** argv) {
   } else {
     WriteOutput(STD_OUTPUT_HANDLE, TextReport(report));
   }
-  return HasProblem(report.findings) ? kExitProblemFound : kExitNothingWrong;
+  return CountProblems(report.findings) != 0 ? kExitProblemFound : kExitNothingWrong;
 }

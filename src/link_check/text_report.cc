@@ -8,7 +8,6 @@ namespace link_check {
 std::wstring TextReport(const Report& report) {
   std::wstring text = std::wstring(L"Tarnvale link check ") + kLinkCheckVersion +
                       L": what opens tarnvale: links here, and which launcher they start\n\n";
-  size_t problems = 0;
   for (const Finding& finding : report.findings) {
     std::wstring verdict;
     for (const char* c = VerdictName(finding.verdict); *c; ++c) verdict += static_cast<wchar_t>(*c);
@@ -21,9 +20,9 @@ std::wstring TextReport(const Report& report) {
     if (!finding.action.empty()) {
       text += L"        what to do: " + EscapeForText(finding.action) + L"\n";
     }
-    if (finding.verdict == Verdict::kProblem) ++problems;
   }
   text += L"\n";
+  const size_t problems = CountProblems(report.findings);
   if (problems == 0) {
     text += L"No problems.\n";
   } else {
