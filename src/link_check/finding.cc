@@ -11,6 +11,10 @@ const char* VerdictName(Verdict verdict) {
   return "note";
 }
 
+std::wstring AsciiToWide(const char* text) {
+  return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
 size_t CountProblems(const Findings& findings) {
   size_t problems = 0;
   for (const Finding& finding : findings) {

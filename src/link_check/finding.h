@@ -23,6 +23,8 @@ struct Finding {
 using Findings = std::vector<Finding>;
 
 const char* VerdictName(Verdict verdict);
+// One of the program's own ASCII names (a check's, a verdict's) as wide text.
+std::wstring AsciiToWide(const char* text);
 size_t CountProblems(const Findings& findings);
 
 }  // namespace link_check

@@ -6,16 +6,12 @@
 namespace link_check {
 namespace {
 
-std::wstring Wide(const char* text) {
-  return std::wstring(text, text + std::char_traits<char>::length(text));
-}
-
 void WriteFindings(const Findings& findings, JsonWriter& json) {
   json.BeginArray("findings");
   for (const Finding& finding : findings) {
     json.BeginObject();
-    json.String("check", Wide(finding.check.c_str()));
-    json.String("verdict", Wide(VerdictName(finding.verdict)));
+    json.String("check", AsciiToWide(finding.check.c_str()));
+    json.String("verdict", AsciiToWide(VerdictName(finding.verdict)));
     json.String("text", finding.text);
     json.OptionalString("action", !finding.action.empty(), finding.action);
     json.EndObject();
@@ -48,7 +44,7 @@ void WriteScheme(const SchemeFacts& s, JsonWriter& json) {
 
 void WriteLauncher(const LauncherFacts& l, JsonWriter& json) {
   json.BeginObject("launcher");
-  json.String("place", Wide(LauncherPlaceName(l.place)));
+  json.String("place", AsciiToWide(LauncherPlaceName(l.place)));
   const bool found = l.place != LauncherPlace::kNone;
   json.OptionalString("launcher_path", found, l.launcher_path);
   json.OptionalString("working_directory", found, l.working_directory);

@@ -12,8 +12,10 @@ void JsonWriter::StartValue(const char* key) {
     text_.append(2 * has_members_.size(), ' ');
   }
   if (key) {
-    text_ += JsonString(std::wstring(key, key + std::char_traits<char>::length(key)));
-    text_ += ": ";
+    // Keys need no escapes: they are the program's own ASCII names (json_writer.h).
+    text_ += '"';
+    text_ += key;
+    text_ += "\": ";
   }
 }
 

@@ -9,11 +9,10 @@ std::wstring TextReport(const Report& report) {
   std::wstring text = std::wstring(L"Tarnvale link check ") + kLinkCheckVersion +
                       L": what opens tarnvale: links here, and which launcher they start\n\n";
   for (const Finding& finding : report.findings) {
-    std::wstring verdict;
-    for (const char* c = VerdictName(finding.verdict); *c; ++c) verdict += static_cast<wchar_t>(*c);
+    std::wstring verdict = AsciiToWide(VerdictName(finding.verdict));
     verdict.resize(8, L' ');
-    std::wstring check(finding.check.begin(), finding.check.end());
-    text += verdict + check + L": " + EscapeForText(finding.text) + L"\n";
+    text +=
+        verdict + AsciiToWide(finding.check.c_str()) + L": " + EscapeForText(finding.text) + L"\n";
     for (const std::wstring& line : finding.details) {
       text += L"        | " + EscapeForText(line) + L"\n";
     }
