@@ -60,7 +60,7 @@ void WriteLauncher(const LauncherFacts& l, JsonWriter& json) {
 
   const InstallationRecordFacts& i = l.record;
   const RegistryValue& v = i.value;
-  const bool exists = v.status != ERROR_FILE_NOT_FOUND && v.status != ERROR_PATH_NOT_FOUND;
+  const bool exists = !IsMissing(v);
   json.BeginObject("installation_record");
   json.Bool("exists", exists);
   json.Number("status", v.status);

@@ -33,10 +33,12 @@ RegistryValue ReadRegistryValueAt(HKEY root, const std::wstring& subkey, REGSAM 
   return ReadRegistryValue(key.Get(), name);
 }
 
+bool IsMissing(const RegistryValue& value) {
+  return value.status == ERROR_FILE_NOT_FOUND || value.status == ERROR_PATH_NOT_FOUND;
+}
+
 StringValueFault FindStringValueFault(const RegistryValue& value, DWORD max_bytes) {
-  if (value.status == ERROR_FILE_NOT_FOUND || value.status == ERROR_PATH_NOT_FOUND) {
-    return StringValueFault::kMissing;
-  }
+  if (IsMissing(value)) return StringValueFault::kMissing;
   if (value.status == ERROR_MORE_DATA ||
       (value.status == ERROR_SUCCESS && value.byte_count > max_bytes)) {
     return StringValueFault::kTooLong;

@@ -16,6 +16,9 @@ struct RegistryValue {
   std::vector<BYTE> data;  // Empty unless the whole value was read.
 };
 
+// Whether the key or the value does not exist (as opposed to being unreadable).
+bool IsMissing(const RegistryValue& value);
+
 // Values up to this size are read whole; longer ones only by type and size.
 inline constexpr DWORD kMaxValueBytesRead = 64 * 1024;
 

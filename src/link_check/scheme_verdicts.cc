@@ -86,7 +86,7 @@ void AddThirtyTwoBitView(const SchemeFacts& facts, Findings& findings) {
 void AddUserChoice(const SchemeFacts& facts, Findings& findings) {
   const RegistryValue& choice = facts.user_choice;
   const std::wstring key = std::wstring(L"HKCU\\") + kUserChoiceKey;
-  if (choice.status == ERROR_FILE_NOT_FOUND || choice.status == ERROR_PATH_NOT_FOUND) {
+  if (IsMissing(choice)) {
     Add(findings, "scheme.user_choice", Verdict::kOk,
         L"The user has chosen no other handler for tarnvale: links.");
     return;
