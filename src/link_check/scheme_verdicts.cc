@@ -74,10 +74,12 @@ void AddThirtyTwoBitView(const SchemeFacts& facts, Findings& findings) {
     Add(findings, "scheme.32_bit_view", Verdict::kNote,
         L"32-bit programs (a 32-bit browser) find no tarnvale: registration in the 32-bit "
         L"registry view.");
-  } else if (CommandText(merged->command) != facts.command_text) {
+    return;
+  }
+  const std::wstring command_32 = CommandText(merged->command);
+  if (command_32 != facts.command_text) {
     Add(findings, "scheme.32_bit_view", Verdict::kNote,
-        L"32-bit programs see another command, in " + merged->name + L": " +
-            CommandText(merged->command));
+        L"32-bit programs see another command, in " + merged->name + L": " + command_32);
   } else {
     Add(findings, "scheme.32_bit_view", Verdict::kOk, L"32-bit programs see the same command.");
   }
