@@ -10,6 +10,7 @@
 
 #include "gtest/gtest.h"
 #include "launcher_proxy/utf8.h"
+#include "link_check/exit_codes.h"
 #include "test_support/captured_run.h"
 #include "test_support/installation_record.h"
 #include "test_support/installation_test.h"
@@ -23,12 +24,11 @@ namespace {
 
 using launcher_proxy::kLauncherFileName;
 using launcher_proxy::WideToUtf8;
+using link_check::kExitBadCommandLine;
+using link_check::kExitNothingWrong;
+using link_check::kExitProblemFound;
 
 std::wstring LinkCheckExe() { return BinaryFolder() + L"TarnvaleLinkCheck.exe"; }
-
-const DWORD kNothingWrong = 0;
-const DWORD kProblemFound = 1;
-const DWORD kBadCommandLine = 2;
 
 // One run's JSON, read back.
 struct CheckRun {
@@ -111,35 +111,35 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
       {"no registration", [&] { InstallRecordedLauncher(recorded_); },
        {{"scheme.registration", "problem"}, {"launcher.installation_record", "ok"},
         {"launcher.result", "ok"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"registration intact", [&] { LayDownIntactInstallation(); },
        {{"scheme.registration", "ok"}, {"scheme.url_protocol", "ok"}, {"scheme.command", "ok"},
         {"scheme.program", "ok"}, {"scheme.link_argument", "ok"}, {"scheme.user_choice", "ok"},
         {"launcher.running_application", "note"}, {"launcher.installation_record", "ok"},
         {"launcher.program_files", "note"}, {"launcher.result", "ok"}, {"log.folder", "ok"},
         {"log.last_lines", "note"}},
-       kNothingWrong},
+       ExitCode(kExitNothingWrong)},
       {"per-user key hiding the per-machine one",
        [&] {
          LayDownIntactInstallation();
          RegisterSchemeFor(HKEY_CURRENT_USER, ScratchFolder() + L"gone\\Proxy.exe");
        },
        {{"scheme.registration", "ok"}, {"scheme.per_user", "note"}, {"scheme.program", "problem"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"command naming a missing exe",
        [&] {
          InstallRecordedLauncher(recorded_);
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ScratchFolder() + L"gone\\Proxy.exe");
        },
        {{"scheme.command", "ok"}, {"scheme.program", "problem"}, {"launcher.result", "ok"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"command naming another program",
        [&] {
          InstallRecordedLauncher(recorded_);
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, RecordingLauncher64Exe());
        },
        {{"scheme.program", "problem"}, {"launcher.result", "ok"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"command with the link unquoted",
        [&] {
          InstallRecordedLauncher(recorded_);
@@ -147,14 +147,14 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
                         Utf16Bytes(L"\"" + ProxyExe() + L"\" %1" + L'\0'));
        },
        {{"scheme.program", "ok"}, {"scheme.link_argument", "problem"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"command of the wrong type",
        [&] {
          InstallRecordedLauncher(recorded_);
          RegisterScheme(HKEY_LOCAL_MACHINE, REG_BINARY, Utf16Bytes(SchemeCommandFor(ProxyExe())));
        },
        {{"scheme.command", "problem"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"no URL Protocol value",
        [&] {
          InstallRecordedLauncher(recorded_);
@@ -162,14 +162,14 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
                         Utf16Bytes(SchemeCommandFor(ProxyExe()) + L'\0'), false);
        },
        {{"scheme.url_protocol", "problem"}, {"scheme.program", "ok"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"the user's choice pointing elsewhere",
        [&] {
          LayDownIntactInstallation();
          SetUserChoice(L"OtherBrowserURL");
        },
        {{"scheme.registration", "ok"}, {"scheme.user_choice", "problem"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"record without trailing backslash",
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
@@ -177,7 +177,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          WriteInstallationRecord(REG_SZ, Utf16Bytes(no_backslash + L'\0'));
        },
        {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"record without terminator",
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
@@ -185,7 +185,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_));
        },
        {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"record of the wrong type",
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
@@ -193,14 +193,14 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          WriteInstallationRecord(REG_MULTI_SZ, Utf16Bytes(recorded_ + L'\0' + L'\0'));
        },
        {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"record longer than 260 units",
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
          WriteInstallationRecord(REG_SZ, Utf16Bytes(L"C:\\" + std::wstring(300, L'x') + L"\\" + L'\0'));
        },
        {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"record naming a folder without the launcher",
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
@@ -208,7 +208,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
        },
        {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"a broken record with a launcher in Program Files",
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
@@ -218,7 +218,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
        },
        {{"launcher.installation_record", "note"}, {"launcher.program_files", "ok"},
         {"launcher.result", "ok"}},
-       kNothingWrong},
+       ExitCode(kExitNothingWrong)},
       {"Tarnvale.exe running beside a launcher",
        [&] {
          LayDownIntactInstallation();
@@ -229,18 +229,18 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
        },
        {{"launcher.running_application", "ok"}, {"launcher.installation_record", "note"},
         {"launcher.result", "ok"}},
-       kNothingWrong},
+       ExitCode(kExitNothingWrong)},
       {"no launcher anywhere", [&] { RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe()); },
        {{"scheme.program", "ok"}, {"launcher.installation_record", "problem"},
         {"launcher.program_files", "note"}, {"launcher.result", "problem"}},
-       kProblemFound},
+       ExitCode(kExitProblemFound)},
       {"log folder missing",
        [&] {
          LayDownIntactInstallation();
          RemoveTree(LogFolder());
        },
        {{"log.folder", "note"}, {"launcher.result", "ok"}},
-       kNothingWrong},
+       ExitCode(kExitNothingWrong)},
   };
   for (const auto& installation : kInstallations) {
     SCOPED_TRACE(installation.name);
@@ -307,7 +307,7 @@ TEST_F(LinkCheckTest, RegistryAndLogTextIsPrintedEscaped) {
   WriteFileBytes(LogFile(), "fail to start tarnvale 0x2 : \x1b]0;title\x07\r\n");
 
   const CapturedRun text = RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe");
-  EXPECT_EQ(text.exit_code, kProblemFound);
+  EXPECT_EQ(text.exit_code, ExitCode(kExitProblemFound));
   EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << text.out;
   EXPECT_EQ(text.out.find('\x07'), std::string::npos);
   EXPECT_NE(text.out.find("C:\\evil\\x1b[2J\\nname.exe"), std::string::npos) << text.out;
@@ -339,7 +339,7 @@ TEST_F(LinkCheckTest, ChangesNothing) {
     SCOPED_TRACE(WideToUtf8(arguments));
     const CapturedRun run =
         RunCapturingOutput(LinkCheckExe(), std::wstring(L"TarnvaleLinkCheck.exe") + arguments);
-    EXPECT_NE(run.exit_code, kBadCommandLine);
+    EXPECT_NE(run.exit_code, ExitCode(kExitBadCommandLine));
     EXPECT_FALSE(run.out.empty());
   }
   EXPECT_EQ(TakeSnapshot(StateTheInstallationTestsChange()), before);
@@ -350,7 +350,7 @@ TEST_F(LinkCheckTest, OpenReportsTheProxysExitCode) {
   const std::wstring link = L" --open \"tarnvale://join?lobby=42&name=A%20B\"";
   LayDownIntactInstallation();
   const CheckRun intact = RunLinkCheck(link);
-  EXPECT_EQ(intact.exit_code, kNothingWrong);
+  EXPECT_EQ(intact.exit_code, ExitCode(kExitNothingWrong));
   EXPECT_EQ(intact.Verdict("open.result"), "ok") << WideToUtf8(intact.Text("open.result"));
   EXPECT_EQ(intact.document["open"]["exit_code"].number, 0);
   EXPECT_TRUE(intact.document["open"]["handler_is_proxy"].boolean);
@@ -358,7 +358,7 @@ TEST_F(LinkCheckTest, OpenReportsTheProxysExitCode) {
 
   DeleteInstallationRecord();
   const CheckRun without_launcher = RunLinkCheck(link);
-  EXPECT_EQ(without_launcher.exit_code, kProblemFound);
+  EXPECT_EQ(without_launcher.exit_code, ExitCode(kExitProblemFound));
   EXPECT_EQ(without_launcher.Verdict("open.result"), "problem");
   EXPECT_EQ(without_launcher.document["open"]["exit_code"].number, -1);
 }
@@ -368,7 +368,7 @@ TEST_F(LinkCheckTest, OpenRefusesALinkLongerThanTheShellTakes) {
   std::wstring link = L"tarnvale://join?pad=";
   link.resize(2084, L'a');
   const CheckRun run = RunLinkCheck(L" --open " + link);
-  EXPECT_EQ(run.exit_code, kProblemFound);
+  EXPECT_EQ(run.exit_code, ExitCode(kExitProblemFound));
   EXPECT_EQ(run.Verdict("open.result"), "problem");
   EXPECT_TRUE(run.document["open"]["too_long"].boolean);
   EXPECT_FALSE(run.document["open"]["opened"].boolean);
@@ -400,7 +400,7 @@ TEST_F(LinkCheckTest, PerUserRegistrationIsReportedAsWindowsMergesIt) {
 
 TEST(LinkCheckCommandLineTest, HelpAndBadCommandLinesPrintTheUsage) {
   const CapturedRun help = RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --help");
-  EXPECT_EQ(help.exit_code, kNothingWrong);
+  EXPECT_EQ(help.exit_code, ExitCode(kExitNothingWrong));
   EXPECT_NE(help.out.find("Usage: TarnvaleLinkCheck"), std::string::npos) << help.out;
 
   const wchar_t* kCommandLines[] = {
@@ -415,7 +415,7 @@ TEST(LinkCheckCommandLineTest, HelpAndBadCommandLinesPrintTheUsage) {
     SCOPED_TRACE(WideToUtf8(arguments));
     const CapturedRun run =
         RunCapturingOutput(LinkCheckExe(), std::wstring(L"TarnvaleLinkCheck.exe") + arguments);
-    EXPECT_EQ(run.exit_code, kBadCommandLine);
+    EXPECT_EQ(run.exit_code, ExitCode(kExitBadCommandLine));
     EXPECT_NE(run.err.find("Usage: TarnvaleLinkCheck"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty());
   }
