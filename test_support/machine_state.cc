@@ -5,6 +5,7 @@
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
+#include "launcher_proxy/utf8.h"
 #include "test_support/installed_package.h"
 #include "test_support/package_names.h"
 #include "test_support/test_files.h"
@@ -17,15 +18,10 @@ namespace test_support {
 namespace {
 
 using launcher_proxy::kInstallKey;
+using launcher_proxy::WideToUtf8;
 
 // The package registers the scheme per machine and remembers its folder; the per-user scheme is
 // the package's documented alternative.
-
-std::string Narrow(const std::wstring& text) {
-  std::string narrow;
-  for (wchar_t c : text) narrow += c < 0x80 ? static_cast<char>(c) : '?';
-  return narrow;
-}
 
 struct FindHandleTraits {
   using Value = HANDLE;
@@ -166,7 +162,7 @@ std::vector<std::wstring> ExistingState(const std::vector<GuardedState>& items) 
 MachineChangeDecision DecideMachineChanges(bool under_wine, const wchar_t* opt_in, bool elevated,
                                            const std::vector<std::wstring>& already_there) {
   using Outcome = MachineChangeDecision::Outcome;
-  const std::string variable = Narrow(kMayChangeThisMachineVariable);
+  const std::string variable = WideToUtf8(kMayChangeThisMachineVariable);
   if (!under_wine && (!opt_in || std::wstring(opt_in) != L"1")) {
     return {Outcome::kSkipped,
             "these tests write HKLM\\SOFTWARE\\Tarnvale, Program Files (x86)\\tarnvale and "
@@ -182,7 +178,7 @@ MachineChangeDecision DecideMachineChanges(bool under_wine, const wchar_t* opt_i
         "refusing to run: this machine already holds state the tests would create and delete, "
         "so it belongs to a real installation or its user, not to the tests. Nothing was "
         "changed. Found:";
-    for (const std::wstring& label : already_there) reason += "\n  " + Narrow(label);
+    for (const std::wstring& label : already_there) reason += "\n  " + WideToUtf8(label);
     reason += under_wine ? "\nIn the test prefix these are leftovers of an interrupted run; its "
                            "set-up (the wine_prefix_init test) removes them."
                          : "\nRun the tests on a machine without a Tarnvale installation.";
