@@ -7,14 +7,16 @@
 #include "base/win/scoped_handle.h"
 #include "test_support/machine_state.h"
 #include "test_support/scheme_names.h"
+#include "test_support/test_scheme.h"
 
 namespace {
 
 using test_support::kMachineSchemeKey;
+using test_support::kSchemeDescription;
+using test_support::SchemeCommandFor;
 
 const wchar_t kCommandKey[] = L"SOFTWARE\\Classes\\tarnvale\\shell\\open\\command";
 const wchar_t kIconKey[] = L"SOFTWARE\\Classes\\tarnvale\\DefaultIcon";
-const wchar_t kSchemeDescription[] = L"URL:Tarnvale Protocol";
 const wchar_t kUrlProtocolValue[] = L"URL Protocol";
 
 // Every key the registration creates, each child before its parent, with the values written in
@@ -32,7 +34,6 @@ const WrittenKey kWrittenKeys[] = {
 };
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
-std::wstring CommandFor(const std::wstring& program) { return Quoted(program) + L" \"%1\""; }
 std::wstring IconFor(const std::wstring& program) { return Quoted(program) + L",0"; }
 
 bool WriteString(const wchar_t* path, const wchar_t* name, const std::wstring& text) {
@@ -91,7 +92,7 @@ bool SchemeRegistration::SetUp(const std::wstring& program) {
 
 bool SchemeRegistration::PointAt(const std::wstring& program) {
   return WriteString(kIconKey, nullptr, IconFor(program)) &&
-         WriteString(kCommandKey, nullptr, CommandFor(program));
+         WriteString(kCommandKey, nullptr, SchemeCommandFor(program));
 }
 
 void SchemeRegistration::Remove() {

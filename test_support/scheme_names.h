@@ -10,6 +10,9 @@ namespace test_support {
 inline constexpr wchar_t kMachineSchemeKey[] = L"SOFTWARE\\Classes\\tarnvale";
 inline constexpr wchar_t kUserSchemeKey[] = L"Software\\Classes\\tarnvale";
 
+// The default value of the scheme's key, as the package writes it.
+inline constexpr wchar_t kSchemeDescription[] = L"URL:Tarnvale Protocol";
+
 // Under HKEY_CURRENT_USER: the user's choice of handler for the scheme (its UserChoice subkey),
 // which the link check reads and its tests write.
 inline constexpr wchar_t kUserSchemeAssociationKey[] =

@@ -38,7 +38,7 @@ void RegisterScheme(HKEY root, DWORD command_type, const std::vector<BYTE>& comm
                     bool url_protocol) {
   if (!MayChangeMachine()) return;
   const std::wstring key = root == HKEY_LOCAL_MACHINE ? kMachineSchemeKey : kUserSchemeKey;
-  WriteValue(root, key, nullptr, REG_SZ, Utf16Bytes(std::wstring(L"URL:Tarnvale Protocol") + L'\0'));
+  WriteValue(root, key, nullptr, REG_SZ, Utf16Bytes(std::wstring(kSchemeDescription) + L'\0'));
   if (url_protocol) WriteValue(root, key, L"URL Protocol", REG_SZ, Utf16Bytes(std::wstring(1, L'\0')));
   WriteValue(root, key + L"\\shell\\open\\command", nullptr, command_type, command_bytes);
 }
@@ -74,7 +74,7 @@ void ExpectSchemeRegisteredFor(const std::wstring& program, REGSAM view) {
     const wchar_t* name;
     std::wstring value;
   } kValues[] = {
-      {key, nullptr, L"URL:Tarnvale Protocol"},
+      {key, nullptr, kSchemeDescription},
       {key, L"URL Protocol", L""},
       {key + L"\\DefaultIcon", nullptr, L"\"" + program + L"\",0"},
       {key + L"\\shell\\open\\command", nullptr, SchemeCommandFor(program)},
