@@ -2,12 +2,16 @@
 #define TEST_SUPPORT_PACKAGE_NAMES_H_
 
 // What the installers of packaging/ and the tests' own 32-bit product leave on a machine besides
-// the scheme and the files: the products Windows Installer knows by upgrade code, and the
-// Uninstall entries of the sample installers (HKLM, 32-bit view: both are 32-bit installers).
+// the scheme and the files: the products Windows Installer knows by upgrade code, the package's
+// own key, and the Uninstall entries of the sample installers (HKLM, 32-bit view: both are
+// 32-bit installers).
 namespace test_support {
 
 inline constexpr wchar_t kPackageUpgradeCode[] = L"{3B8E5F21-7A64-4C09-8D2E-91F4A6C0B753}";
 inline constexpr wchar_t kTestProduct32UpgradeCode[] = L"{9E41C7A2-3D58-4B16-A0F3-6C2D8B5E1F47}";
+
+// Under HKEY_LOCAL_MACHINE, 64-bit view: the package's own key, which remembers INSTALLDIR.
+inline constexpr wchar_t kPackageKey[] = L"SOFTWARE\\Tarnvale Launcher Proxy";
 
 inline constexpr wchar_t kNsisSampleUninstallKey[] =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarnvaleLauncherProxyNsisSample";

@@ -1,8 +1,8 @@
 #ifndef TEST_SUPPORT_SCHEME_NAMES_H_
 #define TEST_SUPPORT_SCHEME_NAMES_H_
 
-// Where the package registers the tarnvale: scheme and remembers its folder (packaging/), as the
-// tests and the benchmark look for it, create it and remove it.
+// Where the package registers the tarnvale: scheme (packaging/), as the tests and the benchmark
+// look for it, create it and remove it.
 namespace test_support {
 
 // Under HKEY_LOCAL_MACHINE (per machine, as the package writes it) and under HKEY_CURRENT_USER
@@ -17,9 +17,6 @@ inline constexpr wchar_t kSchemeDescription[] = L"URL:Tarnvale Protocol";
 // which the link check reads and its tests write.
 inline constexpr wchar_t kUserSchemeAssociationKey[] =
     L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\tarnvale";
-
-// Under HKEY_LOCAL_MACHINE, 64-bit view: the package's own key, which remembers INSTALLDIR.
-inline constexpr wchar_t kPackageKey[] = L"SOFTWARE\\Tarnvale Launcher Proxy";
 
 }  // namespace test_support
 
