@@ -66,8 +66,8 @@ void SnapshotKey(HKEY root, const std::wstring& path, REGSAM view, std::string& 
 
 void SnapshotFolder(const std::wstring& folder, std::string& out) {
   WIN32_FIND_DATAW entry;
-  const HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) {
+  const base::win::ScopedFindHandle find(::FindFirstFileW((folder + L"*").c_str(), &entry));
+  if (!find.IsValid()) {
     out += "folder " + WideToUtf8(folder) + " absent\n";
     return;
   }
@@ -76,8 +76,7 @@ void SnapshotFolder(const std::wstring& folder, std::string& out) {
   do {
     const std::wstring name = entry.cFileName;
     if (name != L"." && name != L"..") entries.push_back(entry);
-  } while (::FindNextFileW(find, &entry));
-  ::FindClose(find);
+  } while (::FindNextFileW(find.Get(), &entry));
   std::sort(entries.begin(), entries.end(), [](const WIN32_FIND_DATAW& a,
                                                const WIN32_FIND_DATAW& b) {
     return std::wstring(a.cFileName) < std::wstring(b.cFileName);

@@ -23,19 +23,11 @@ using launcher_proxy::WideToUtf8;
 // The package registers the scheme per machine and remembers its folder; the per-user scheme is
 // the package's documented alternative.
 
-struct FindHandleTraits {
-  using Value = HANDLE;
-  static Value None() { return INVALID_HANDLE_VALUE; }
-  static bool IsValid(Value value) { return value != INVALID_HANDLE_VALUE; }
-  static void Close(Value value) { ::FindClose(value); }
-};
-using ScopedFindHandle = base::win::ScopedObject<FindHandleTraits>;
-
 // Deletes |long_form| (a \\?\ path, so depth is no limit) and everything in it, without
 // following links out of it.
 void DeleteTreeNow(const std::wstring& long_form) {
   WIN32_FIND_DATAW entry;
-  const ScopedFindHandle find(::FindFirstFileW((long_form + L"\\*").c_str(), &entry));
+  const base::win::ScopedFindHandle find(::FindFirstFileW((long_form + L"\\*").c_str(), &entry));
   if (find.IsValid()) {
     do {
       const std::wstring name = entry.cFileName;

@@ -64,6 +64,14 @@ struct RegistryKeyTraits {
   static void Close(Value value) { ::RegCloseKey(value); }
 };
 
+// FindFirstFileW reports failure as INVALID_HANDLE_VALUE, and its handle is closed by FindClose.
+struct FindHandleTraits {
+  using Value = HANDLE;
+  static Value None() { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Value value) { return value != INVALID_HANDLE_VALUE; }
+  static void Close(Value value) { ::FindClose(value); }
+};
+
 template <typename T>
 struct LocalMemoryTraits {
   using Value = T*;
@@ -74,6 +82,7 @@ struct LocalMemoryTraits {
 
 using ScopedHandle = ScopedObject<HandleTraits>;
 using ScopedRegistryKey = ScopedObject<RegistryKeyTraits>;
+using ScopedFindHandle = ScopedObject<FindHandleTraits>;
 template <typename T>
 using ScopedLocalMemory = ScopedObject<LocalMemoryTraits<T>>;
 
