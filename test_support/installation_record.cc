@@ -56,8 +56,8 @@ DWORD WriteAs64BitProgram(DWORD type, const std::vector<BYTE>& data) {
 
 }  // namespace
 
-DWORD WriteInstallationRecord(const std::wstring& programs_folder, DWORD type,
-                              const std::vector<BYTE>& data, RecordWriter writer) {
+DWORD WriteInstallationRecordUnguarded(const std::wstring& programs_folder, DWORD type,
+                                       const std::vector<BYTE>& data, RecordWriter writer) {
   if (writer == RecordWriter::k32BitInstaller) {
     return WriteAs32BitInstaller(programs_folder, type, data);
   }

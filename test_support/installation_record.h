@@ -24,8 +24,8 @@ enum class RecordWriter {
 // and by Wine's note Windows') adds one when the unit after the caller's data is 0; both writers
 // follow the data with a unit that is not, so what is stored is |data| alone. Returns
 // ERROR_SUCCESS, the writer's error, or the error of starting it.
-DWORD WriteInstallationRecord(const std::wstring& programs_folder, DWORD type,
-                              const std::vector<BYTE>& data, RecordWriter writer);
+DWORD WriteInstallationRecordUnguarded(const std::wstring& programs_folder, DWORD type,
+                                       const std::vector<BYTE>& data, RecordWriter writer);
 
 // Whether the record's key is present in |view| (KEY_WOW64_32KEY or KEY_WOW64_64KEY).
 bool InstallationRecordKeyExists(REGSAM view);

@@ -51,6 +51,12 @@ void WriteInstallationRecord(DWORD type, const std::vector<BYTE>& data, RecordWr
       << "cannot write the installation record, error " << TheTestInstallation().error();
 }
 
+void RecordInstallationFolder(const std::wstring& folder) {
+  if (!MayChangeMachine()) return;
+  ASSERT_TRUE(TheTestInstallation().RecordFolder(folder))
+      << "cannot write the installation record, error " << TheTestInstallation().error();
+}
+
 void DeleteInstallationRecord() {
   TheTestInstallation().RemoveRecord();
   EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY) || InstallationRecordKeyExists(KEY_WOW64_64KEY))
@@ -59,7 +65,7 @@ void DeleteInstallationRecord() {
 
 void InstallRecordedLauncher(const std::wstring& folder) {
   InstallLauncherIn(folder);
-  WriteInstallationRecord(REG_SZ, Utf16Bytes(folder + L'\0'));
+  RecordInstallationFolder(folder);
 }
 
 }  // namespace test_support

@@ -49,6 +49,9 @@ void InstallLauncherIn(const std::wstring& folder,
 // The installation record, with the exact type and bytes given (installation_record.h).
 void WriteInstallationRecord(DWORD type, const std::vector<BYTE>& data,
                         RecordWriter writer = RecordWriter::k32BitInstaller);
+// The installation record naming |folder|, as the installer writes it
+// (TestInstallation::RecordFolder).
+void RecordInstallationFolder(const std::wstring& folder);
 void DeleteInstallationRecord();
 // Installs the recording launcher in |folder| (ending with '\') and records |folder| as the
 // installation folder.

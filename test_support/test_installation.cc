@@ -51,7 +51,7 @@ bool TestInstallation::WriteRecord(DWORD type, const std::vector<BYTE>& data,
   // The installer's writes land in the 32-bit view (installation_record.h).
   const REGSAM view = writer == RecordWriter::k32BitInstaller ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
   const bool existed = InstallationRecordKeyExists(view);
-  const DWORD status = WriteInstallationRecord(programs_folder_, type, data, writer);
+  const DWORD status = WriteInstallationRecordUnguarded(programs_folder_, type, data, writer);
   if (!existed && InstallationRecordKeyExists(view)) created_record_views_.push_back(view);
   if (status != ERROR_SUCCESS) error_ = status;
   return status == ERROR_SUCCESS;

@@ -98,7 +98,7 @@ TEST_F(ForegroundRightTest, OnlyTheStartedLauncherGetsItAndOnlyWhenItStarted) {
   const std::wstring bad_folder = ScratchFolder() + L"not a program\\";
   MakeFolders(bad_folder);
   WriteFileBytes(bad_folder + launcher_proxy::kLauncherFileName, "not a program");
-  WriteInstallationRecord(REG_SZ, Utf16Bytes(bad_folder + L'\0'));
+  RecordInstallationFolder(bad_folder);
   const DWORD not_started = RunProxy(L"tarnvale://not-started", exit_code);
   EXPECT_EQ(exit_code, ExitCode(kExitLauncherNotStarted));
 

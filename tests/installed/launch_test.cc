@@ -55,7 +55,7 @@ TEST_F(LaunchTest, StartsTheLauncherInItsFolderWithItsOwnCommandLineRequoted) {
 TEST_F(LaunchTest, RecordedFolderWithForwardSlashesIsStillTheWorkingDirectory) {
   std::wstring forward = install_folder_;
   std::replace(forward.begin(), forward.end(), L'\\', L'/');
-  WriteInstallationRecord(REG_SZ, Utf16Bytes(forward + L'\0'));
+  RecordInstallationFolder(forward);
   const LauncherReport report = LaunchWith(L"proxy.exe x");
   EXPECT_EQ(report.current_directory + L"\\", install_folder_);
 }

@@ -174,7 +174,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
          InstallLauncherIn(recorded_);
-         WriteInstallationRecord(REG_SZ, Utf16Bytes(no_backslash + L'\0'));
+         RecordInstallationFolder(no_backslash);
        },
        {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
        ExitCode(kExitProblemFound)},
@@ -205,7 +205,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
          MakeFolders(recorded_);
-         WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
+         RecordInstallationFolder(recorded_);
        },
        {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
        ExitCode(kExitProblemFound)},
@@ -213,7 +213,7 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
          MakeFolders(recorded_);
-         WriteInstallationRecord(REG_SZ, Utf16Bytes(recorded_ + L'\0'));
+         RecordInstallationFolder(recorded_);
          InstallLauncherIn(ProgramFilesInstallFolder());
        },
        {{"launcher.installation_record", "note"}, {"launcher.program_files", "ok"},

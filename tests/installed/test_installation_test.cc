@@ -38,7 +38,7 @@ TEST_F(TestInstallationTest, RemovesWhatItCreatedAndNothingElse) {
 }
 
 TEST_F(TestInstallationTest, LeavesARecordItDidNotCreate) {
-  WriteInstallationRecord(REG_SZ, Utf16Bytes(ScratchFolder() + L'\0'));
+  RecordInstallationFolder(ScratchFolder());
   {
     TestInstallation installation;
     ASSERT_TRUE(installation.RecordFolder(ScratchFolder() + L"elsewhere\\"));
