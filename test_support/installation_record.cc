@@ -2,6 +2,7 @@
 
 #include "base/win/scoped_handle.h"
 #include "launcher_proxy/installation_names.h"
+#include "test_support/program_start.h"
 #include "test_support/registry_key.h"
 
 namespace test_support {
@@ -23,21 +24,15 @@ DWORD WriteAs32BitInstaller(const std::wstring& programs_folder, DWORD type,
     command_line += kHex[b & 15];
   }
   command_line += L"\"";
-  const std::wstring writer = programs_folder + kRecordWriter;
-  STARTUPINFOW startup_info = {};
-  startup_info.cb = sizeof(startup_info);
-  PROCESS_INFORMATION process_info = {};
-  if (!::CreateProcessW(writer.c_str(), &command_line[0], nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW, nullptr, nullptr, &startup_info, &process_info)) {
-    return ::GetLastError();
-  }
-  const base::win::ScopedHandle process(process_info.hProcess);
-  const base::win::ScopedHandle thread(process_info.hThread);
+  const StartedProgram started = StartProgram(programs_folder + kRecordWriter, command_line,
+                                              std::wstring(), CREATE_NO_WINDOW);
+  if (!started.process.IsValid()) return started.error;
+  // Waited for here, not with WaitForExitCode: the benchmark writes records too, without gtest.
   DWORD status = ERROR_TIMEOUT;
-  if (::WaitForSingleObject(process.Get(), kWriterTimeoutMs) == WAIT_OBJECT_0) {
-    ::GetExitCodeProcess(process.Get(), &status);
+  if (::WaitForSingleObject(started.process.Get(), kWriterTimeoutMs) == WAIT_OBJECT_0) {
+    ::GetExitCodeProcess(started.process.Get(), &status);
   } else {
-    ::TerminateProcess(process.Get(), ERROR_TIMEOUT);
+    ::TerminateProcess(started.process.Get(), ERROR_TIMEOUT);
   }
   return status;
 }

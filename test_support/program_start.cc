@@ -3,20 +3,20 @@
 namespace test_support {
 
 StartedProgram StartProgram(const std::wstring& exe, const std::wstring& command_line,
-                            const std::wstring& current_directory) {
+                            const std::wstring& current_directory, DWORD creation_flags) {
   StartedProgram started;
   std::wstring writable = command_line;
   STARTUPINFOW startup_info = {};
   startup_info.cb = sizeof(startup_info);
   PROCESS_INFORMATION process_info = {};
-  if (!::CreateProcessW(exe.c_str(), &writable[0], nullptr, nullptr, FALSE, 0, nullptr,
+  if (!::CreateProcessW(exe.c_str(), &writable[0], nullptr, nullptr, FALSE, creation_flags, nullptr,
                         current_directory.empty() ? nullptr : current_directory.c_str(),
                         &startup_info, &process_info)) {
     started.error = ::GetLastError();
     return started;
   }
-  const base::win::ScopedHandle thread(process_info.hThread);
   started.process = base::win::ScopedHandle(process_info.hProcess);
+  started.thread = base::win::ScopedHandle(process_info.hThread);
   started.id = process_info.dwProcessId;
   return started;
 }

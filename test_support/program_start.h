@@ -9,18 +9,21 @@
 
 namespace test_support {
 
-// A program that tests or the benchmark started: its process, owned, and its id; or, when the
-// start failed, CreateProcessW's last error.
+// A program that tests or the benchmark started: its process and main thread, owned, and its
+// id; or, when the start failed, CreateProcessW's last error.
 struct StartedProgram {
   base::win::ScopedHandle process;
+  base::win::ScopedHandle thread;  // To resume it when started with CREATE_SUSPENDED.
   DWORD id = 0;
   DWORD error = ERROR_SUCCESS;
 };
 
 // Starts |exe| with exactly |command_line| (the program-name part included), no inherited
-// handles, the caller's environment, in |current_directory| or the caller's own when empty.
+// handles, the caller's environment, in |current_directory| or the caller's own when empty, with
+// CreateProcessW's |creation_flags|.
 StartedProgram StartProgram(const std::wstring& exe, const std::wstring& command_line,
-                            const std::wstring& current_directory = std::wstring());
+                            const std::wstring& current_directory = std::wstring(),
+                            DWORD creation_flags = 0);
 
 }  // namespace test_support
 

@@ -10,6 +10,7 @@
 #include "gtest/gtest.h"
 #include "test_support/installation_test.h"
 #include "test_support/line_lists.h"
+#include "test_support/program_start.h"
 
 namespace test_support {
 namespace {
@@ -201,22 +202,11 @@ TEST_F(DeepLinkLogTest, StuckWriterDelaysTheProxyOnlyBrieflyAndTheLineIsStillWri
   }
 }
 
-struct SuspendedProcess {
-  ScopedHandle process;
-  ScopedHandle thread;  // Its main thread, to be resumed.
-};
-
-SuspendedProcess StartSuspendedProxy(const std::wstring& command_line) {
-  std::wstring writable = command_line;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info = {};
-  if (!::CreateProcessW(ProxyExe().c_str(), &writable[0], nullptr, nullptr, FALSE,
-                        CREATE_SUSPENDED, nullptr, nullptr, &startup, &info)) {
-    ADD_FAILURE() << "cannot start a proxy, error " << ::GetLastError();
-    return SuspendedProcess();
-  }
-  return SuspendedProcess{ScopedHandle(info.hProcess), ScopedHandle(info.hThread)};
+// A proxy whose main thread waits to be resumed.
+StartedProgram StartSuspendedProxy(const std::wstring& command_line) {
+  StartedProgram started = StartProgram(ProxyExe(), command_line, std::wstring(), CREATE_SUSPENDED);
+  if (!started.process.IsValid()) ADD_FAILURE() << "cannot start a proxy, error " << started.error;
+  return started;
 }
 
 TEST_F(DeepLinkLogTest, ProxiesGivingUpOnAStuckWriterTogetherStillKeepEveryLogLineWhole) {
@@ -228,7 +218,7 @@ TEST_F(DeepLinkLogTest, ProxiesGivingUpOnAStuckWriterTogetherStillKeepEveryLogLi
   const int kProxies = 32;
   std::vector<std::string> expected;
   for (int round = 0; round < kRounds; ++round) {
-    std::vector<SuspendedProcess> proxies;
+    std::vector<StartedProgram> proxies;
     for (int i = 0; i < kProxies; ++i) {
       const size_t length = 9000 + (i * 21000) / (kProxies - 1);  // 9 to 30 KB.
       std::string argument = std::to_string(round) + "-" + std::to_string(i) + "-";
@@ -238,11 +228,11 @@ TEST_F(DeepLinkLogTest, ProxiesGivingUpOnAStuckWriterTogetherStillKeepEveryLogLi
       expected.push_back(kNotFound + argument);
     }
     // All at once, so that they give up together.
-    for (SuspendedProcess& proxy : proxies) {
+    for (StartedProgram& proxy : proxies) {
       ::ResumeThread(proxy.thread.Get());
       proxy.thread.Reset();
     }
-    for (SuspendedProcess& proxy : proxies) {
+    for (StartedProgram& proxy : proxies) {
       EXPECT_EQ(WaitForExitCode(std::move(proxy.process)), ExitCode(kExitLauncherNotFound));
     }
   }

@@ -15,6 +15,7 @@
 #include "gtest/gtest.h"
 #include "test_support/installation_test.h"
 #include "test_support/line_lists.h"
+#include "test_support/program_start.h"
 
 namespace test_support {
 namespace {
@@ -75,10 +76,12 @@ class ForegroundRightTest : public InstallationTest {
 
   // Runs the proxy; returns its process id, and its exit code in |exit_code|.
   DWORD RunProxy(const std::wstring& arguments, DWORD& exit_code) {
-    base::win::ScopedHandle process = StartProcess(ProxyExe(), ProxyCommandLine(arguments));
-    const DWORD process_id = process.IsValid() ? ::GetProcessId(process.Get()) : 0;
-    exit_code = WaitForExitCode(std::move(process));
-    return process_id;
+    StartedProgram started = StartProgram(ProxyExe(), ProxyCommandLine(arguments));
+    if (!started.process.IsValid()) {
+      ADD_FAILURE() << "cannot start a test process, error " << started.error;
+    }
+    exit_code = WaitForExitCode(std::move(started.process));
+    return started.id;
   }
 
   std::wstring trace_path_;
