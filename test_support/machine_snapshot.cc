@@ -7,6 +7,7 @@
 
 #include "base/win/scoped_handle.h"
 #include "launcher_proxy/utf8.h"
+#include "link_check/registry_value.h"
 #include "test_support/installed_package.h"
 #include "test_support/test_files.h"
 
@@ -36,17 +37,15 @@ void SnapshotKey(HKEY root, const std::wstring& path, REGSAM view, std::string& 
   for (DWORD i = 0;; ++i) {
     wchar_t name[16384] = {};
     DWORD name_length = 16384;
-    DWORD type = 0;
-    DWORD size = 0;
-    if (::RegEnumValueW(key.Get(), i, name, &name_length, nullptr, &type, nullptr, &size) !=
+    if (::RegEnumValueW(key.Get(), i, name, &name_length, nullptr, nullptr, nullptr, nullptr) !=
         ERROR_SUCCESS) {
       break;
     }
-    std::vector<BYTE> data(size + 2);
-    DWORD read = size;
-    ::RegQueryValueExW(key.Get(), name, nullptr, &type, data.data(), &read);
-    values.push_back("  value " + WideToUtf8(name) + " type " + std::to_string(type) + " " +
-                     HexBytes(data.data(), read) + "\n");
+    const link_check::RegistryValue value = link_check::ReadRegistryValue(key.Get(), name);
+    values.push_back("  value " + WideToUtf8(name) + " type " + std::to_string(value.type) + " " +
+                     (value.status == ERROR_SUCCESS ? HexBytes(value.data.data(), value.data.size())
+                                                    : "status " + std::to_string(value.status)) +
+                     "\n");
   }
   std::sort(values.begin(), values.end());
   for (const std::string& value : values) out += value;

@@ -1,7 +1,5 @@
 #include "test_support/test_scheme.h"
 
-#include <cwchar>
-
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/utf8.h"
@@ -51,20 +49,6 @@ void SetUserChoice(const std::wstring& prog_id) {
   if (!MayChangeMachine()) return;
   WriteValue(HKEY_CURRENT_USER, std::wstring(kUserSchemeAssociationKey) + L"\\UserChoice",
              L"ProgId", REG_SZ, Utf16Bytes(prog_id + L'\0'));
-}
-
-RegistryString ReadRegistryString(HKEY root, const std::wstring& path, const wchar_t* name,
-                                  REGSAM view) {
-  RegistryString result;
-  base::win::ScopedRegistryKey key;
-  result.status = ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Receive());
-  if (result.status != ERROR_SUCCESS) return result;
-  wchar_t buffer[4096] = {};
-  DWORD bytes = sizeof(buffer) - sizeof(wchar_t);
-  result.status = ::RegQueryValueExW(key.Get(), name, nullptr, &result.type,
-                                     reinterpret_cast<BYTE*>(buffer), &bytes);
-  if (result.status == ERROR_SUCCESS) result.value.assign(buffer, wcsnlen(buffer, bytes / 2));
-  return result;
 }
 
 void ExpectSchemeRegisteredFor(const std::wstring& program, REGSAM view) {

@@ -24,14 +24,6 @@ void RegisterSchemeFor(HKEY root, const std::wstring& program);
 // The user's choice of handler for tarnvale: links: UserChoice, value ProgId.
 void SetUserChoice(const std::wstring& prog_id);
 
-// Reading what an installer registered per machine. |name| null: the key's default value.
-struct RegistryString {
-  LSTATUS status = ERROR_FILE_NOT_FOUND;
-  DWORD type = REG_NONE;
-  std::wstring value;
-};
-RegistryString ReadRegistryString(HKEY root, const std::wstring& path, const wchar_t* name,
-                                  REGSAM view = KEY_WOW64_64KEY);
 // The four values every installer of packaging/ writes in |view|, REG_SZ, naming |program|:
 // the description, "URL Protocol", `"<program>",0` and `"<program>" "%1"`.
 void ExpectSchemeRegisteredFor(const std::wstring& program, REGSAM view = KEY_WOW64_64KEY);
