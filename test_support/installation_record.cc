@@ -43,10 +43,7 @@ DWORD WriteAs64BitProgram(DWORD type, const std::vector<BYTE>& data) {
                                      KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, key.Receive(),
                                      nullptr);
   if (status != ERROR_SUCCESS) return status;
-  std::vector<BYTE> followed = data;
-  followed.insert(followed.end(), {0xFF, 0xFF});  // Not a terminator: see the header.
-  return ::RegSetValueExW(key.Get(), kInstallFolderValue, 0, type, followed.data(),
-                          static_cast<DWORD>(data.size()));
+  return SetExactValue(key.Get(), kInstallFolderValue, type, data);
 }
 
 }  // namespace
@@ -61,11 +58,6 @@ DWORD WriteInstallationRecordUnguarded(const std::wstring& programs_folder, DWOR
 
 bool InstallationRecordKeyExists(REGSAM view) {
   return RegistryKeyExists(HKEY_LOCAL_MACHINE, kInstallKey, view);
-}
-
-std::vector<BYTE> Utf16Bytes(const std::wstring& text) {
-  const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
-  return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
 }
 
 }  // namespace test_support

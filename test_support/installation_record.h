@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support/exact_registry_value.h"
+
 // The installation record (launcher_proxy/installation_names.h) as the tests and the benchmark
 // write it. These calls change the machine without asking its guard: lay an installation down
 // through TestInstallation (test_installation.h), which asks.
@@ -19,19 +21,14 @@ enum class RecordWriter {
   k64BitProgram,
 };
 
-// Writes the installation record with exactly |type| and |data|; the 32-bit writer is taken
-// from |programs_folder|. Where the data does not end in a terminator, RegSetValueExW (Wine's,
-// and by Wine's note Windows') adds one when the unit after the caller's data is 0; both writers
-// follow the data with a unit that is not, so what is stored is |data| alone. Returns
+// Writes the installation record with exactly |type| and |data| (SetExactValue, in
+// exact_registry_value.h); the 32-bit writer is taken from |programs_folder|. Returns
 // ERROR_SUCCESS, the writer's error, or the error of starting it.
 DWORD WriteInstallationRecordUnguarded(const std::wstring& programs_folder, DWORD type,
                                        const std::vector<BYTE>& data, RecordWriter writer);
 
 // Whether the record's key is present in |view| (KEY_WOW64_32KEY or KEY_WOW64_64KEY).
 bool InstallationRecordKeyExists(REGSAM view);
-
-// The UTF-16 bytes of |text|, which may hold embedded NULs; no terminator is added.
-std::vector<BYTE> Utf16Bytes(const std::wstring& text);
 
 }  // namespace test_support
 

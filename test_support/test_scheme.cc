@@ -3,27 +3,21 @@
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/utf8.h"
+#include "test_support/exact_registry_value.h"
 #include "test_support/machine_state.h"
-#include "test_support/installation_record.h"
 #include "test_support/registry_key.h"
 #include "test_support/scheme_names.h"
 
 namespace test_support {
 namespace {
 
-// Stores exactly |data|: it is followed by a unit that is not 0, so that RegSetValueExW adds
-// no terminator of its own (installation_record.h).
 void WriteValue(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type,
                 const std::vector<BYTE>& data) {
   base::win::ScopedRegistryKey key;
   ASSERT_EQ(::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
                               nullptr, key.Receive(), nullptr),
             ERROR_SUCCESS);
-  std::vector<BYTE> followed = data;
-  followed.insert(followed.end(), {0xFF, 0xFF});
-  ASSERT_EQ(::RegSetValueExW(key.Get(), name, 0, type, followed.data(),
-                             static_cast<DWORD>(data.size())),
-            ERROR_SUCCESS);
+  ASSERT_EQ(SetExactValue(key.Get(), name, type, data), ERROR_SUCCESS);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "launcher_proxy/installation_names.h"
+#include "test_support/exact_registry_value.h"
 
 namespace {
 
@@ -47,12 +48,7 @@ int wmain(int argc, wchar_t** argv) {
   LSTATUS status = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, nullptr, 0, KEY_SET_VALUE,
                                      nullptr, &key, nullptr);
   if (status != ERROR_SUCCESS) return status;
-  // RegSetValueExW adds a terminator that string data lacks when the unit after the data is 0
-  // (Wine's does, and by Wine's note Windows' too); a unit that is not keeps the data exact.
-  const DWORD byte_count = static_cast<DWORD>(data.size());
-  data.insert(data.end(), {0xFF, 0xFF});
-  status = ::RegSetValueExW(key, kInstallFolderValue, 0, type,
-                            byte_count == 0 ? nullptr : data.data(), byte_count);
+  status = test_support::SetExactValue(key, kInstallFolderValue, type, data);
   ::RegCloseKey(key);
   return status;
 }

@@ -7,54 +7,31 @@
 #include <string>
 #include <vector>
 
-#include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
+#include "test_support/exact_registry_value.h"
+#include "test_support/scratch_user_key.h"
 
 namespace launcher_proxy {
 namespace {
 
+using test_support::Utf16Bytes;
+
 // Created by the test and deleted again; a key that was there before is not the test's to use.
 const wchar_t kScratchKey[] = L"Software\\Tarnvale Launcher Proxy test scratch";
-
-std::vector<BYTE> Bytes(const std::wstring& text) {
-  const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
-  return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
-}
 
 std::wstring Terminated(const std::wstring& text) { return text + L'\0'; }
 
 class InstallFolderValueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DWORD disposition = 0;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, REG_OPTION_VOLATILE,
-                                KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key_.Receive(),
-                                &disposition),
-              ERROR_SUCCESS);
-    created_ = disposition == REG_CREATED_NEW_KEY;
-    ASSERT_TRUE(created_) << "HKEY_CURRENT_USER\\Software\\Tarnvale Launcher Proxy test scratch "
-                             "exists already; it is not this test's, so nothing was changed";
+    ASSERT_EQ(key_.status(), ERROR_SUCCESS);
+    ASSERT_TRUE(key_.created())
+        << "HKEY_CURRENT_USER\\Software\\Tarnvale Launcher Proxy test scratch "
+           "exists already; it is not this test's, so nothing was changed";
   }
 
-  void TearDown() override {
-    key_.Reset();
-    if (created_) ::RegDeleteKeyW(HKEY_CURRENT_USER, kScratchKey);
-  }
-
-  // Stores exactly |data|. RegSetValueExW adds a terminator to string data that lacks one when
-  // the unit after the data is 0 (Wine's does, and by Wine's note Windows' too), so the data is
-  // followed by a unit that is not.
-  void Store(DWORD type, std::vector<BYTE> data) {
-    const DWORD byte_count = static_cast<DWORD>(data.size());
-    data.insert(data.end(), {0xFF, 0xFF});
-    ASSERT_EQ(::RegSetValueExW(key_.Get(), kInstallFolderValue, 0, type,
-                               byte_count == 0 ? nullptr : data.data(), byte_count),
-              ERROR_SUCCESS);
-  }
-
-  base::win::ScopedRegistryKey key_;
-  bool created_ = false;
+  test_support::ScratchUserKey key_{kScratchKey};
 };
 
 TEST_F(InstallFolderValueTest, AcceptsOnlyATerminatedStringThatFits) {
@@ -67,28 +44,30 @@ TEST_F(InstallFolderValueTest, AcceptsOnlyATerminatedStringThatFits) {
     bool accepted;
     std::wstring read;  // When accepted.
   } kCases[] = {
-      {"folder and terminator", REG_SZ, Bytes(Terminated(folder)), true, folder},
-      {"expandable string, not expanded", REG_EXPAND_SZ, Bytes(Terminated(L"%TEMP%\\t\\")), true,
-       L"%TEMP%\\t\\"},
-      {"text after the first terminator", REG_SZ, Bytes(Terminated(Terminated(folder) + L"junk")),
-       true, folder},
-      {"only a terminator", REG_SZ, Bytes(Terminated(L"")), true, L""},
-      {"260 units with the terminator", REG_SZ, Bytes(Terminated(fills_260)), true, fills_260},
-      {"261 units with the terminator", REG_SZ, Bytes(Terminated(fills_260 + L"x")), false, L""},
-      {"no terminator", REG_SZ, Bytes(folder), false, L""},
-      {"260 units, no terminator", REG_SZ, Bytes(fills_260 + L"x"), false, L""},
+      {"folder and terminator", REG_SZ, Utf16Bytes(Terminated(folder)), true, folder},
+      {"expandable string, not expanded", REG_EXPAND_SZ, Utf16Bytes(Terminated(L"%TEMP%\\t\\")),
+       true, L"%TEMP%\\t\\"},
+      {"text after the first terminator", REG_SZ,
+       Utf16Bytes(Terminated(Terminated(folder) + L"junk")), true, folder},
+      {"only a terminator", REG_SZ, Utf16Bytes(Terminated(L"")), true, L""},
+      {"260 units with the terminator", REG_SZ, Utf16Bytes(Terminated(fills_260)), true, fills_260},
+      {"261 units with the terminator", REG_SZ, Utf16Bytes(Terminated(fills_260 + L"x")), false,
+       L""},
+      {"no terminator", REG_SZ, Utf16Bytes(folder), false, L""},
+      {"260 units, no terminator", REG_SZ, Utf16Bytes(fills_260 + L"x"), false, L""},
       {"odd byte count", REG_SZ, [&] {
-         std::vector<BYTE> odd = Bytes(Terminated(folder));
+         std::vector<BYTE> odd = Utf16Bytes(Terminated(folder));
          odd.push_back(0);
          return odd;
        }(), false, L""},
       {"no data", REG_SZ, {}, false, L""},
-      {"multi-string", REG_MULTI_SZ, Bytes(Terminated(Terminated(folder))), false, L""},
-      {"binary", REG_BINARY, Bytes(Terminated(folder)), false, L""},
+      {"multi-string", REG_MULTI_SZ, Utf16Bytes(Terminated(Terminated(folder))), false, L""},
+      {"binary", REG_BINARY, Utf16Bytes(Terminated(folder)), false, L""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.row);
-    Store(c.type, c.data);
+    ASSERT_EQ(test_support::SetExactValue(key_.Get(), kInstallFolderValue, c.type, c.data),
+              ERROR_SUCCESS);
     std::wstring read = L"(unchanged)";
     EXPECT_EQ(ReadInstallFolder(key_.Get(), read), c.accepted);
     EXPECT_EQ(read, c.accepted ? c.read : L"(unchanged)");

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/registry_lookup.h"
@@ -17,7 +16,9 @@
 #include "link_check/registered_command.h"
 #include "link_check/text_escape.h"
 #include "link_check/verdicts.h"
+#include "test_support/exact_registry_value.h"
 #include "test_support/json_reader.h"
+#include "test_support/scratch_user_key.h"
 
 namespace link_check {
 namespace {
@@ -189,8 +190,7 @@ RegistryValue StringValue(const std::wstring& text, DWORD type = REG_SZ) {
   RegistryValue value;
   value.status = ERROR_SUCCESS;
   value.type = type;
-  const BYTE* bytes = reinterpret_cast<const BYTE*>(text.data());
-  value.data.assign(bytes, bytes + text.size() * sizeof(wchar_t));
+  value.data = test_support::Utf16Bytes(text);
   value.byte_count = static_cast<DWORD>(value.data.size());
   return value;
 }
@@ -330,14 +330,9 @@ TEST(LinkCheckVerdictTest, OpeningVerdictsReadTheProxysExitCodes) {
 
 // The check explains a refused record in its own words; the decision must stay the proxy's.
 TEST(LinkCheckRecordTest, ExplainsExactlyTheValuesTheProxysReaderRefuses) {
-  const wchar_t kScratchKey[] = L"Software\\Tarnvale Link Check test scratch";
-  base::win::ScopedRegistryKey key;
-  DWORD disposition = 0;
-  ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, REG_OPTION_VOLATILE,
-                              KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.Receive(),
-                              &disposition),
-            ERROR_SUCCESS);
-  ASSERT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY))
+  const test_support::ScratchUserKey key(L"Software\\Tarnvale Link Check test scratch");
+  ASSERT_EQ(key.status(), ERROR_SUCCESS);
+  ASSERT_TRUE(key.created())
       << "the scratch key exists already; it is not this test's, so nothing was changed";
   std::wstring fills_260(259, L'x');
   fills_260 += L'\0';
@@ -360,14 +355,11 @@ TEST(LinkCheckRecordTest, ExplainsExactlyTheValuesTheProxysReaderRefuses) {
   };
   for (const auto& v : kValues) {
     SCOPED_TRACE(WideToUtf8(v.text) + " type " + std::to_string(v.type));
-    std::vector<BYTE> data(reinterpret_cast<const BYTE*>(v.text.data()),
-                           reinterpret_cast<const BYTE*>(v.text.data() + v.text.size()));
+    std::vector<BYTE> data = test_support::Utf16Bytes(v.text);
     if (v.odd) data.push_back(0);
-    const DWORD size = static_cast<DWORD>(data.size());
-    data.insert(data.end(), {0xFF, 0xFF});  // Keeps RegSetValueExW from adding a terminator.
-    ASSERT_EQ(::RegSetValueExW(key.Get(), launcher_proxy::kInstallFolderValue, 0, v.type,
-                               size ? data.data() : nullptr, size),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        test_support::SetExactValue(key.Get(), launcher_proxy::kInstallFolderValue, v.type, data),
+        ERROR_SUCCESS);
     std::wstring folder;
     const bool proxy_accepts = launcher_proxy::ReadInstallFolder(key.Get(), folder);
     const RegistryValue read = ReadRegistryValue(key.Get(), launcher_proxy::kInstallFolderValue);
@@ -379,8 +371,6 @@ TEST(LinkCheckRecordTest, ExplainsExactlyTheValuesTheProxysReaderRefuses) {
       EXPECT_EQ(StoredText(read), folder);
     }
   }
-  key.Reset();
-  ::RegDeleteKeyW(HKEY_CURRENT_USER, kScratchKey);
 }
 
 }  // namespace
