@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "scheme_registration/install_record.h"
 #include "scheme_registration/scheme_registration.h"
 
 namespace scheme_registration {
@@ -34,4 +35,18 @@ extern "C" int __stdcall TarnvaleUnregisterScheme(const wchar_t* proxy_path, wch
                                                   int reason_units) {
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
   return Returned(Unregister(MachinePlace(), PathOrEmpty(proxy_path)), reason, reason_units);
+}
+
+extern "C" int __stdcall TarnvaleWriteInstallRecord(const wchar_t* folder, wchar_t* reason,
+                                                    int reason_units) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  return Returned(WriteInstallRecord(InstallRecordPlace(), PathOrEmpty(folder)), reason,
+                  reason_units);
+}
+
+extern "C" int __stdcall TarnvaleRemoveInstallRecord(const wchar_t* folder, wchar_t* reason,
+                                                     int reason_units) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  return Returned(RemoveInstallRecord(InstallRecordPlace(), PathOrEmpty(folder)), reason,
+                  reason_units);
 }

@@ -13,6 +13,12 @@ int __stdcall TarnvaleRegisterScheme(const wchar_t* proxy_path, int take_over, w
 int __stdcall TarnvaleUnregisterScheme(const wchar_t* proxy_path, wchar_t* reason,
                                        int reason_units);
 
+// The installation record (install_record.h), HKLM\SOFTWARE\Tarnvale InstallFolder in the 32-bit
+// view, for the launcher's |folder|: written (0, or 2), and removed only while it still names
+// |folder| (0; 1 when it names another installation's folder; 2).
+int __stdcall TarnvaleWriteInstallRecord(const wchar_t* folder, wchar_t* reason, int reason_units);
+int __stdcall TarnvaleRemoveInstallRecord(const wchar_t* folder, wchar_t* reason, int reason_units);
+
 }  // extern "C"
 
 #endif  // SCHEME_REGISTRATION_C_EXPORTS_H_

@@ -6,6 +6,10 @@
 //                                     (Installed: empty at a first install, set at a repair)
 //   TarnvaleUnregisterSchemeAction    <proxy>
 //   TarnvaleUndoRegisterSchemeAction  <proxy>|<the scheme's command found before this install>
+//   TarnvaleWriteInstallRecordAction  <launcher folder>
+//   TarnvaleRemoveInstallRecordAction <launcher folder>
+//   TarnvaleRestoreInstallRecordAction <launcher folder>|<the record found before this run>
+//                                     (the rollback of either)
 //
 // Each writes what it did, or why it left the registration as it was, to the installer's log,
 // and returns success whatever the registry did: a registration fault never fails an install, a
@@ -18,6 +22,7 @@
 
 #include "base/win/scoped_handle.h"
 #include "scheme_registration/command_parts.h"
+#include "scheme_registration/install_record.h"
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/same_file.h"
 #include "scheme_registration/scheme_registration.h"
@@ -133,5 +138,29 @@ extern "C" UINT __stdcall TarnvaleUndoRegisterSchemeAction(MSIHANDLE install) {
     said += L" " + Register(MachinePlace(), before, false).reason;
   }
   Log(install, kLogPrefix + said);
+  return ERROR_SUCCESS;
+}
+
+extern "C" UINT __stdcall TarnvaleWriteInstallRecordAction(MSIHANDLE install) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  std::wstring data = CustomActionData(install);
+  Log(install, kLogPrefix + WriteInstallRecord(InstallRecordPlace(), TakeField(data)).reason);
+  return ERROR_SUCCESS;
+}
+
+extern "C" UINT __stdcall TarnvaleRemoveInstallRecordAction(MSIHANDLE install) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  std::wstring data = CustomActionData(install);
+  Log(install, kLogPrefix + RemoveInstallRecord(InstallRecordPlace(), TakeField(data)).reason);
+  return ERROR_SUCCESS;
+}
+
+extern "C" UINT __stdcall TarnvaleRestoreInstallRecordAction(MSIHANDLE install) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  std::wstring data = CustomActionData(install);
+  const std::wstring folder = TakeField(data);
+  Log(install,
+      kLogPrefix +
+          RestoreInstallRecord(InstallRecordPlace(), folder, SearchedCommand(data)).reason);
   return ERROR_SUCCESS;
 }
