@@ -2,13 +2,17 @@
 ; registers the scheme. In the script, after [Setup]:
 ;
 ;   #define TarnvaleProxyExe "<TarnvaleLauncherProxy.exe to package, on the building machine>"
+;   #define TarnvaleLauncherFolder "{app}"   ; the launcher's folder at run time, the same in the
+;                                         ; uninstaller; "" when it is %ProgramFiles(x86)%\tarnvale\
 ;   #include "TarnvaleLauncherProxy.iss"
 ;
 ; [Setup] must install per machine (PrivilegesRequired=admin) and only on 64-bit Windows
 ; (ArchitecturesAllowed=x64compatible: the proxy is a 64-bit program). It works in 32-bit and in
 ; 64-bit install mode.
 ;
-; TarnvaleSchemeRegistration.dll, beside this file (or where TarnvaleSchemeDll names it), decides
+; TarnvaleSchemeRegistration.dll (TarnvaleSchemeDll when it is defined, else the one beside this
+; file, the release ZIP's inno\, else the source tree's build: build\release\, the release's copy,
+; signed when the build signs, then build\bin\) decides
 ; and writes, per machine in the 64-bit registry view, the scheme and the proxy's registration
 ; for Windows' Settings (a ProgId, Capabilities and the RegisteredApplications value), so every
 ; way to ship follows one rule. Setup calls its copy inside the installer; the uninstaller calls
@@ -18,8 +22,13 @@
 ;    another program's registration as it was, and the setup log (/LOG) says so and how to take
 ;    the scheme over. Installing again (a repair, or the next release over this one) keeps one
 ;    registration and never takes one that another program wrote in the meantime.
+;    The setup log says what was done with the scheme in one line: "TarnvaleSchemeResult: "
+;    then taken, left alone or failed.
+;  - Setup writes the installation record (HKLM\SOFTWARE\Tarnvale, InstallFolder, 32-bit view)
+;    naming TarnvaleLauncherFolder, where the proxy finds the launcher.
 ;  - Uninstall removes the registration only while its command names this installation's proxy,
-;    compared as files (the same path once normalised, or the same file), then the files.
+;    compared as files (the same path once normalised, or the same file), and the record only
+;    while it names this launcher folder, then the files.
 ; No [Registry] entry names the scheme: Inno Setup's uninstaller deletes such entries by name,
 ; whoever wrote the values since.
 ;
@@ -29,15 +38,36 @@
   #error Define TarnvaleProxyExe, the path of TarnvaleLauncherProxy.exe to package
 #endif
 #if !FileExists(TarnvaleProxyExe)
-  #error TarnvaleProxyExe names a file that does not exist: TarnvaleLauncherProxy.exe is missing
+  #error TarnvaleProxyExe names no file: TarnvaleLauncherProxy.exe is missing
+#endif
+#if LowerCase(ExtractFileName(TarnvaleProxyExe)) != "tarnvalelauncherproxy.exe"
+  #error TarnvaleProxyExe must name a TarnvaleLauncherProxy.exe
+#endif
+#ifndef TarnvaleLauncherFolder
+  #error Define TarnvaleLauncherFolder, the launcher's folder at run time ("{app}", or any text that gives the same folder in the uninstaller), which the installation record names; define it "" only when the launcher is in %ProgramFiles(x86)%\tarnvale\
+#endif
+#if Len(TarnvaleLauncherFolder) > 3 && LowerCase(Copy(TarnvaleLauncherFolder, Len(TarnvaleLauncherFolder) - 3, 4)) == ".exe"
+  #error TarnvaleLauncherFolder must name the launcher's folder, not a program
 #endif
 ; TarnvaleSchemeDll: a file named TarnvaleSchemeRegistration.dll (the name setup calls it by).
-#ifndef TarnvaleSchemeDll
-  #define TarnvaleSchemeDll AddBackslash(ExtractFileDir(__PATHFILENAME__)) + "TarnvaleSchemeRegistration.dll"
+#ifdef TarnvaleSchemeDll
+  #if !FileExists(TarnvaleSchemeDll)
+    #error TarnvaleSchemeDll names no file: TarnvaleSchemeRegistration.dll is missing
+  #endif
+#elif FileExists(AddBackslash(SourcePath) + "TarnvaleSchemeRegistration.dll")
+  #define TarnvaleSchemeDll AddBackslash(SourcePath) + "TarnvaleSchemeRegistration.dll"
+#elif FileExists(AddBackslash(SourcePath) + "..\..\build\release\TarnvaleSchemeRegistration.dll")
+  #define TarnvaleSchemeDll AddBackslash(SourcePath) + "..\..\build\release\TarnvaleSchemeRegistration.dll"
+#elif FileExists(AddBackslash(SourcePath) + "..\..\build\bin\TarnvaleSchemeRegistration.dll")
+  #define TarnvaleSchemeDll AddBackslash(SourcePath) + "..\..\build\bin\TarnvaleSchemeRegistration.dll"
+#else
+  #error TarnvaleSchemeRegistration.dll is neither beside TarnvaleLauncherProxy.iss nor in the source tree's build (build\release\, build\bin\): define TarnvaleSchemeDll, its path
 #endif
-#if !FileExists(TarnvaleSchemeDll)
-  #error TarnvaleSchemeDll names a file that does not exist: TarnvaleSchemeRegistration.dll is missing
+#if LowerCase(ExtractFileName(TarnvaleSchemeDll)) != "tarnvaleschemeregistration.dll"
+  #error TarnvaleSchemeDll must name a TarnvaleSchemeRegistration.dll
 #endif
+; The launcher folder's text inside the code's quotes.
+#define TarnvaleLauncherFolderText StringChange(TarnvaleLauncherFolder, "'", "''")
 
 [Files]
 ; For setup, extracted when it is first called (files:); the copy in {app} is the uninstaller's.
@@ -54,6 +84,12 @@ external 'TarnvaleRegisterScheme@files:TarnvaleSchemeRegistration.dll stdcall se
 function TarnvaleUnregisterSchemeInUninstall(ProxyPath: String; Reason: String;
   ReasonUnits: Integer): Integer;
 external 'TarnvaleUnregisterScheme@{app}\TarnvaleSchemeRegistration.dll stdcall uninstallonly delayload';
+function TarnvaleWriteInstallRecordInSetup(Folder: String; Reason: String;
+  ReasonUnits: Integer): Integer;
+external 'TarnvaleWriteInstallRecord@files:TarnvaleSchemeRegistration.dll stdcall setuponly';
+function TarnvaleRemoveInstallRecordInUninstall(Folder: String; Reason: String;
+  ReasonUnits: Integer): Integer;
+external 'TarnvaleRemoveInstallRecord@{app}\TarnvaleSchemeRegistration.dll stdcall uninstallonly delayload';
 
 const
   TarnvaleReasonUnits = 1024;
@@ -63,6 +99,12 @@ const
 function TarnvaleProxyPath: String;
 begin
   Result := ExpandFileName(ExpandConstant('{app}\TarnvaleLauncherProxy.exe'));
+end;
+
+// The launcher's folder for the installation record; empty: no record.
+function TarnvaleLauncherFolder: String;
+begin
+  Result := ExpandConstant('{#TarnvaleLauncherFolderText}');
 end;
 
 // The DLL's text up to its terminator.
@@ -91,10 +133,20 @@ begin
   Outcome := TarnvaleRegisterSchemeInSetup(TarnvaleProxyPath, TakeOver, Reason,
                                            TarnvaleReasonUnits);
   Reason := TarnvaleReasonText(Reason);
-  if Outcome = 1 then
-    Log(Reason + ' To register the proxy instead, run setup again with /TAKESCHEME=1.')
-  else if Outcome <> 0 then
+  if Outcome = 0 then
+    Log('TarnvaleSchemeResult: taken')
+  else if Outcome = 1 then begin
+    Log('TarnvaleSchemeResult: left alone');
+    Log(Reason + ' To register the proxy instead, run setup again with /TAKESCHEME=1.');
+  end else begin
+    Log('TarnvaleSchemeResult: failed');
     Log('The tarnvale: scheme could not be registered (' + IntToStr(Outcome) + '): ' + Reason);
+  end;
+  if TarnvaleLauncherFolder <> '' then begin
+    Reason := StringOfChar(#0, TarnvaleReasonUnits);
+    TarnvaleWriteInstallRecordInSetup(TarnvaleLauncherFolder, Reason, TarnvaleReasonUnits);
+    Log(TarnvaleReasonText(Reason));
+  end;
 end;
 
 // Before the uninstaller deletes the files; it never fails the uninstall.
@@ -117,6 +169,15 @@ begin
       Log('The tarnvale: scheme was left as it was (' + IntToStr(Outcome) + '): ' + Reason);
   except
     Log('The tarnvale: scheme was left as it was: ' + GetExceptionMessage);
+  end;
+  if TarnvaleLauncherFolder <> '' then begin
+    Reason := StringOfChar(#0, TarnvaleReasonUnits);
+    try
+      TarnvaleRemoveInstallRecordInUninstall(TarnvaleLauncherFolder, Reason, TarnvaleReasonUnits);
+      Log(TarnvaleReasonText(Reason));
+    except
+      Log('The installation record was left as it was: ' + GetExceptionMessage);
+    end;
   end;
   UnloadDLL(ExpandConstant('{app}\TarnvaleSchemeRegistration.dll'));
 end;

@@ -3,8 +3,10 @@
 ;   ISCC /DTarnvaleProxyExe=<exe> /DTarnvaleVersion=<a.b.c.d> /O<folder> /F<name> sample.iss
 ;
 ; Silent with /VERYSILENT /SUPPRESSMSGBOXES; /DIR="<folder>" chooses the folder, /TAKESCHEME=1
-; takes the tarnvale: scheme over from another program. Its uninstaller (unins000.exe) is silent
-; with the same switches.
+; takes the tarnvale: scheme over from another program; /LOG=<file> writes the setup log, whose
+; line "TarnvaleSchemeResult: ..." says what was done with the scheme. The installation record
+; names the folder, the launcher's. Its uninstaller (unins000.exe) is silent with the same
+; switches.
 #ifndef TarnvaleVersion
   #error Define TarnvaleVersion
 #endif
@@ -26,4 +28,6 @@ ArchitecturesAllowed=x64compatible
 Compression=lzma2
 SolidCompression=yes
 
+; The launcher sits beside the proxy.
+#define TarnvaleLauncherFolder "{app}"
 #include "TarnvaleLauncherProxy.iss"

@@ -2,17 +2,21 @@
 ;
 ;   Unicode true                 ; before this include: the kit refuses an ANSI installer
 ;   !define TARNVALE_PROXY_EXE "<TarnvaleLauncherProxy.exe to package, on the building machine>"
+;   !define TARNVALE_LAUNCHER_FOLDER "$INSTDIR"  ; the launcher's folder at run time, the same in
+;                                ; the uninstaller; "" when it is %ProgramFiles(x86)%\tarnvale\
 ;   !include "TarnvaleLauncherProxy.nsh"
 ;   Section                      ; after $INSTDIR is chosen; the installer runs as administrator
 ;     !insertmacro TarnvaleInstallProxy 0     ; 1 (or a variable holding 1): take the scheme over
-;   SectionEnd
+;   SectionEnd                   ; $TarnvaleSchemeResult: "taken", "left alone" or "failed"
 ;   Section "Uninstall"
 ;     !insertmacro TarnvaleUninstallProxy 0   ; 1 (or a variable holding 1): an upgrade, keep it
 ;   SectionEnd
 ;
-; TarnvaleSchemeRegistration.dll, beside this file (or where TARNVALE_SCHEME_DLL names it), goes
-; into the installer and into the uninstaller; each extracts it to $PLUGINSDIR and calls it with
-; the System plug-in. The DLL decides and writes, per machine in the 64-bit registry view, the
+; TarnvaleSchemeRegistration.dll goes into the installer and into the uninstaller; each extracts
+; it to $PLUGINSDIR and calls it with the System plug-in. It is taken from TARNVALE_SCHEME_DLL
+; when that is defined, else from beside this file (the release ZIP's nsis\), else from the
+; source tree's build (build\release\, the release's copy, signed when the build signs; then
+; build\bin\). The DLL decides and writes, per machine in the 64-bit registry view, the
 ; scheme and the proxy's registration for Windows' Settings (a ProgId, Capabilities and the
 ; RegisteredApplications value), so every way to ship follows one rule:
 ;  - Install copies the proxy into $INSTDIR and registers it when the scheme has no command yet,
@@ -20,10 +24,14 @@
 ;    1; otherwise it leaves another program's registration as it was, and the details say so and
 ;    how to take the scheme over. Installing again (a repair, or the next release over this one)
 ;    keeps one registration and never takes one that another program wrote in the meantime.
+;    $TarnvaleSchemeResult says which, also in a silent install.
+;  - Install writes the installation record (HKLM\SOFTWARE\Tarnvale, InstallFolder, 32-bit view)
+;    naming TARNVALE_LAUNCHER_FOLDER, where the proxy finds the launcher.
 ;  - Uninstall removes the registration only while its command names this installation's proxy,
-;    compared as files (the same path once normalised, or the same file), then the file. An
-;    upgrade that runs the old uninstaller before the new installer passes KEEP 1: the file and
-;    the registration stay for the new installer to replace, so links keep working throughout.
+;    compared as files (the same path once normalised, or the same file), and the record only
+;    while it names this launcher folder, then the file. An upgrade that runs the old uninstaller
+;    before the new installer passes KEEP 1: the file, the registration and the record stay for
+;    the new installer to replace, so links keep working throughout.
 ; The macros change no registry view (SetRegView) of the script: the DLL opens its own.
 !if ${NSIS_CHAR_SIZE} != 2
   !error "TarnvaleLauncherProxy.nsh needs a Unicode installer: put 'Unicode true' at the top of the script (an ANSI installer would install into, and register, a folder name mangled to its code page)"
@@ -31,18 +39,62 @@
 !ifndef TARNVALE_PROXY_EXE
   !error "define TARNVALE_PROXY_EXE, the path of TarnvaleLauncherProxy.exe to package"
 !endif
-!ifndef TARNVALE_SCHEME_DLL
+!if ! /FileExists "${TARNVALE_PROXY_EXE}"
+  !error "TARNVALE_PROXY_EXE names no file: ${TARNVALE_PROXY_EXE}"
+!endif
+!searchparse /noerrors /ignorecase "${TARNVALE_PROXY_EXE}" "" _TARNVALE_PROXY_DIR "TarnvaleLauncherProxy.exe" _TARNVALE_PROXY_TAIL
+!if "${_TARNVALE_PROXY_TAIL}" != ""
+  !error "TARNVALE_PROXY_EXE must name a TarnvaleLauncherProxy.exe, not ${TARNVALE_PROXY_EXE}"
+!endif
+!ifndef TARNVALE_LAUNCHER_FOLDER
+  !error "define TARNVALE_LAUNCHER_FOLDER, the launcher's folder at run time (\"$INSTDIR\", or any text that gives the same folder in the uninstaller), which the installation record names; define it \"\" only when the launcher is in %ProgramFiles(x86)%\tarnvale\"
+!endif
+!searchparse /noerrors /ignorecase "${TARNVALE_LAUNCHER_FOLDER}" "" _TARNVALE_LAUNCHER_DIR ".exe" _TARNVALE_LAUNCHER_TAIL
+!if "${_TARNVALE_LAUNCHER_TAIL}" == ""
+!ifdef _TARNVALE_LAUNCHER_TAIL
+  !error "TARNVALE_LAUNCHER_FOLDER must name the launcher's folder, not a program: ${TARNVALE_LAUNCHER_FOLDER}"
+!endif
+!endif
+!ifdef TARNVALE_SCHEME_DLL
+  !if ! /FileExists "${TARNVALE_SCHEME_DLL}"
+    !error "TARNVALE_SCHEME_DLL names no file: ${TARNVALE_SCHEME_DLL}"
+  !endif
+!else if /FileExists "${__FILEDIR__}\TarnvaleSchemeRegistration.dll"
   !define TARNVALE_SCHEME_DLL "${__FILEDIR__}\TarnvaleSchemeRegistration.dll"
+!else if /FileExists "${__FILEDIR__}\..\..\build\release\TarnvaleSchemeRegistration.dll"
+  !define TARNVALE_SCHEME_DLL "${__FILEDIR__}\..\..\build\release\TarnvaleSchemeRegistration.dll"
+!else if /FileExists "${__FILEDIR__}\..\..\build\bin\TarnvaleSchemeRegistration.dll"
+  !define TARNVALE_SCHEME_DLL "${__FILEDIR__}\..\..\build\bin\TarnvaleSchemeRegistration.dll"
+!else
+  !error "TarnvaleSchemeRegistration.dll is neither beside TarnvaleLauncherProxy.nsh nor in the source tree's build (build\release\, build\bin\): define TARNVALE_SCHEME_DLL, its path"
+!endif
+!searchparse /noerrors /ignorecase "${TARNVALE_SCHEME_DLL}" "" _TARNVALE_DLL_DIR "TarnvaleSchemeRegistration.dll" _TARNVALE_DLL_TAIL
+!if "${_TARNVALE_DLL_TAIL}" != ""
+  !error "TARNVALE_SCHEME_DLL must name a TarnvaleSchemeRegistration.dll, not ${TARNVALE_SCHEME_DLL}"
 !endif
 !include LogicLib.nsh
 
 !define TARNVALE_PROXY_NAME "TarnvaleLauncherProxy.exe"
 !define TARNVALE_SCHEME_DLL_NAME "TarnvaleSchemeRegistration.dll"
 
+; What TarnvaleInstallProxy did with the scheme: "taken" (registered to this installation's
+; proxy), "left alone" (another program's registration stays) or "failed" (nothing changed).
+Var TarnvaleSchemeResult
+
 ; $PLUGINSDIR\<the DLL>, extracted from the installer or the uninstaller that runs.
 !macro _TarnvaleExtractSchemeDll
   InitPluginsDir
   File "/oname=$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}" "${TARNVALE_SCHEME_DLL}"
+!macroend
+
+; Writes or removes (FUNCTION) the installation record for TARNVALE_LAUNCHER_FOLDER, when it is
+; not empty; the DLL is extracted already. Changes $0 and $3.
+!macro _TarnvaleCallRecord FUNCTION
+  !if "${TARNVALE_LAUNCHER_FOLDER}" != ""
+    StrCpy $3 "${TARNVALE_LAUNCHER_FOLDER}"
+    System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::${FUNCTION}(w r3, w .r3, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
+    DetailPrint "$3"
+  !endif
 !macroend
 
 !macro TarnvaleInstallProxy TAKEOVER
@@ -62,12 +114,17 @@
   GetFullPathName $2 "$INSTDIR\${TARNVALE_PROXY_NAME}"
   ; The path travels in a register, never inside the call's text, whatever the folder holds.
   System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleRegisterScheme(w r2, i r1, w .r3, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
-  ${If} $0 == 1
+  ${If} $0 == 0
+    StrCpy $TarnvaleSchemeResult "taken"
+  ${ElseIf} $0 == 1
+    StrCpy $TarnvaleSchemeResult "left alone"
     DetailPrint "$3"
     DetailPrint "To register the proxy instead, install again with the scheme taken over (the installer's TarnvaleInstallProxy 1; the sample installer: /TAKESCHEME=1)."
-  ${ElseIf} $0 != 0
+  ${Else}
+    StrCpy $TarnvaleSchemeResult "failed"
     DetailPrint "The tarnvale: scheme could not be registered ($0): $3"
   ${EndIf}
+  !insertmacro _TarnvaleCallRecord TarnvaleWriteInstallRecord
   Pop $3
   Pop $2
   Pop $1
@@ -78,6 +135,7 @@
   Push $0
   Push $1
   Push $2
+  Push $3
   ${If} "${KEEP}" != 1
     !insertmacro _TarnvaleExtractSchemeDll
     GetFullPathName $1 "$INSTDIR\${TARNVALE_PROXY_NAME}"
@@ -88,8 +146,10 @@
     ${ElseIf} $0 != 0
       DetailPrint "The tarnvale: scheme was left as it was ($0): $2"
     ${EndIf}
+    !insertmacro _TarnvaleCallRecord TarnvaleRemoveInstallRecord
     Delete "$INSTDIR\${TARNVALE_PROXY_NAME}"
   ${EndIf}
+  Pop $3
   Pop $2
   Pop $1
   Pop $0

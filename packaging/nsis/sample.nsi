@@ -4,9 +4,10 @@
 ;   makensis -DTARNVALE_PROXY_EXE=<exe> -DVERSION=<a.b.c.d> -DOUTFILE=<installer> sample.nsi
 ;
 ; Silent with /S; /D=<folder> (last, unquoted) chooses the folder, /TAKESCHEME=1 takes the
-; tarnvale: scheme over from another program. Its uninstaller is silent with /S; /UPGRADE=1, as
-; the next version's installer would pass it before installing, keeps the proxy and its
-; registration.
+; tarnvale: scheme over from another program, /SCHEMERESULT=<file> writes what was done with the
+; scheme (taken, left alone or failed) into <file>. The installation record names the folder, the
+; launcher's. Its uninstaller is silent with /S; /UPGRADE=1, as the next version's installer
+; would pass it before installing, keeps the proxy, its registration and the record.
 Unicode true
 !ifndef VERSION
   !error "define VERSION"
@@ -16,6 +17,8 @@ Unicode true
 !endif
 !addincludedir "${__FILEDIR__}"
 !include FileFunc.nsh
+; The launcher sits beside the proxy.
+!define TARNVALE_LAUNCHER_FOLDER "$INSTDIR"
 !include "TarnvaleLauncherProxy.nsh"
 
 !define PRODUCT "Tarnvale Launcher Proxy"
@@ -42,6 +45,14 @@ Section
   ${GetParameters} $0
   ${GetOptions} $0 "/TAKESCHEME=" $1
   !insertmacro TarnvaleInstallProxy $1
+  ; A silent install hides the details: the result goes where the caller asked for it.
+  ClearErrors
+  ${GetOptions} $0 "/SCHEMERESULT=" $2
+  ${IfNot} ${Errors}
+    FileOpen $3 "$2" w
+    FileWrite $3 "$TarnvaleSchemeResult"
+    FileClose $3
+  ${EndIf}
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"

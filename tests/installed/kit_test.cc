@@ -36,6 +36,8 @@ namespace {
 
 using base::WideToUtf8;
 using launcher_proxy::kExitLauncherStarted;
+using launcher_proxy::kInstallFolderValue;
+using launcher_proxy::kInstallKey;
 using launcher_proxy::kLauncherFileName;
 using launcher_proxy::kProxyFileName;
 using launcher_proxy::kSchemeKey;
@@ -162,6 +164,19 @@ void ExpectNothingRegistered() {
   EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kPackageKey, KEY_WOW64_64KEY));
 }
 
+// The installation record as the proxy reads it: HKLM, the 32-bit view.
+RegistryString InstallationRecord() {
+  return ReadRegistryString(HKEY_LOCAL_MACHINE, kInstallKey, kInstallFolderValue,
+                            KEY_WOW64_32KEY);
+}
+
+// Inno Setup's setup log (/LOG=<file>), its NULs dropped.
+std::string ReadSetupLog(const std::wstring& log) {
+  std::string text = ReadFileBytes(log);
+  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+  return text;
+}
+
 GuardedState SchemeKey() {
   return GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kSchemeKey, KEY_WOW64_64KEY);
 }
@@ -197,6 +212,7 @@ TEST_P(KitTest, InstallsRegistersAndUninstallsOnlyWhatItAdded) {
   EXPECT_TRUE(ReadFileBytes(Proxy()) == ReadFileBytes(ProxyExe())) << "not the exe just built";
   EXPECT_EQ(UninstallValue(GetParam(), L"DisplayName").value, kProductDisplayName);
   ExpectRegistrationFor(Proxy());
+  EXPECT_EQ(InstallationRecord().value, ProgramFilesInstallFolder());
 
   OpenLinkAndKeepTheLauncher(kLink);
   if (HasFatalFailure()) return;
@@ -205,6 +221,7 @@ TEST_P(KitTest, InstallsRegistersAndUninstallsOnlyWhatItAdded) {
   EXPECT_FALSE(PathExists(Proxy()));
   EXPECT_FALSE(PathExists(ProgramFilesInstallFolder() + kSchemeDllName));
   ExpectNothingRegistered();
+  EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
   EXPECT_TRUE(PathExists(Launcher()));
   EXPECT_EQ(ReadFileBytes(LogFile()), kEarlierLine);
   EXPECT_NE(launcher_proxy::FindProcessIdByName(kLauncherFileName), 0u) << "the launcher ended";
@@ -273,12 +290,20 @@ TEST_P(KitTest, ARegistrationThatIsThereIsRespected) {
     SCOPED_TRACE(WideToUtf8(c.what));
     RegisterSchemeFor(HKEY_LOCAL_MACHINE, c.registered);
     const std::string registered = TakeSnapshot({scheme});
-    // Inno Setup's setup log holds the advice (NSIS's details are not logged when silent).
+    // Inno Setup's setup log holds the result and the advice; NSIS's details are not logged
+    // when silent, and the sample writes $TarnvaleSchemeResult where it is told.
     const std::wstring log = ScratchFolder() + L"setup.log";
     std::wstring options = c.takeover ? GetParam().takeover : L"";
-    if (inno) options += L" /LOG=\"" + log + L"\"";
+    options += (inno ? L" /LOG=\"" : L" /SCHEMERESULT=") + log + (inno ? L"\"" : L"");
     ASSERT_TRUE(Install(options));
     EXPECT_TRUE(PathExists(Proxy()));
+    const std::string result = c.taken ? "taken" : "left alone";
+    if (inno) {
+      EXPECT_NE(ReadSetupLog(log).find("TarnvaleSchemeResult: " + result + "\r\n"),
+                std::string::npos);
+    } else {
+      EXPECT_EQ(ReadFileBytes(log), result);
+    }
     if (c.taken) {
       ExpectRegistrationFor(Proxy());
       ExpectLinkReaches(Proxy());
@@ -289,8 +314,7 @@ TEST_P(KitTest, ARegistrationThatIsThereIsRespected) {
           << "the Settings entry was written for a scheme left alone";
       if (inno) {
         // The advice names the switch the next row runs and sees work.
-        std::string text = ReadFileBytes(log);
-        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+        const std::string text = ReadSetupLog(log);
         EXPECT_NE(text.find("The tarnvale: scheme is registered to another program ("),
                   std::string::npos);
         EXPECT_NE(text.find("To register the proxy instead, run setup again with /TAKESCHEME=1."),
@@ -306,6 +330,40 @@ TEST_P(KitTest, ARegistrationThatIsThereIsRespected) {
       EXPECT_EQ(TakeSnapshot({scheme}), registered);
     }
     scheme.Remove();
+  }
+}
+
+// The installation record names the folder the sample installed into, the launcher's; the
+// uninstall removes it only while it still names that folder: one that another installation
+// wrote since stays, as it was.
+TEST_P(KitTest, TheInstallationRecordNamesTheFolderAndOnlyItsOwnGoes) {
+  const std::wstring chosen = ScratchFolder() + L"Spiele \u00c4\u00df";
+  const std::wstring other = ScratchFolder() + L"other installation\\";
+  const struct {
+    const char* what;
+    std::wstring typed;     // the folder switch's folder; empty: the default one
+    std::wstring recorded;  // what the record holds then
+    bool rewritten;         // another installation writes the record after this install
+  } kRows[] = {
+      {"the default folder", L"", ProgramFilesInstallFolder(), false},
+      {"a chosen folder, with a doubled backslash", ScratchFolder() + L"Games\\\\tarnvale",
+       ScratchFolder() + L"Games\\tarnvale\\", false},
+      {"a chosen folder, rewritten by another installation", chosen, chosen + L"\\", true},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.what);
+    StartAfresh();
+    ASSERT_TRUE(Install(row.typed.empty() ? L"" : GetParam().folder_switch(row.typed)));
+    EXPECT_EQ(InstallationRecord().value, row.recorded);
+    InstallLauncherIn(row.recorded);
+    ExpectLinkReaches(ProxyIn(row.recorded.substr(0, row.recorded.size() - 1)));
+    if (row.rewritten) RecordInstallationFolder(other);
+    Uninstall();
+    if (row.rewritten) {
+      EXPECT_EQ(InstallationRecord().value, other) << "another installation's record changed";
+    } else {
+      EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
+    }
   }
 }
 

@@ -12,6 +12,8 @@ Unicode true
 !addincludedir "${KIT_DIR}"
 !include FileFunc.nsh
 !include LogicLib.nsh
+; This test installer writes no installation record.
+!define TARNVALE_LAUNCHER_FOLDER ""
 !include "TarnvaleLauncherProxy.nsh"
 
 !define MARK_KEY "SOFTWARE\Tarnvale\registry view test"
