@@ -47,7 +47,7 @@
   !error "TARNVALE_PROXY_EXE must name a TarnvaleLauncherProxy.exe, not ${TARNVALE_PROXY_EXE}"
 !endif
 !ifndef TARNVALE_LAUNCHER_FOLDER
-  !error "define TARNVALE_LAUNCHER_FOLDER, the launcher's folder at run time (\"$INSTDIR\", or any text that gives the same folder in the uninstaller), which the installation record names; define it \"\" only when the launcher is in %ProgramFiles(x86)%\tarnvale\"
+  !error `define TARNVALE_LAUNCHER_FOLDER, the launcher's folder at run time ("$INSTDIR", or any text that gives the same folder in the uninstaller), which the installation record names; define it "" only when the launcher is in %ProgramFiles(x86)%\tarnvale\`
 !endif
 !searchparse /noerrors /ignorecase "${TARNVALE_LAUNCHER_FOLDER}" "" _TARNVALE_LAUNCHER_DIR ".exe" _TARNVALE_LAUNCHER_TAIL
 !if "${_TARNVALE_LAUNCHER_TAIL}" == ""

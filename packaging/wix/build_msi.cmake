@@ -1,13 +1,19 @@
-# Builds a Windows Installer package of the proxy; run at build time by packaging/wix/msi.cmake:
+# Builds a Windows Installer package of the proxy, or a studio's product with the proxy's
+# component group; run at build time by packaging/wix/msi.cmake, and by a studio from the
+# release ZIP's wix/ (docs/shipping.md):
 #
 #   cmake -DPROXY_EXE=<built exe> -DSCHEME_DLL=<built TarnvaleSchemeRegistration.dll>
-#         -DPRODUCT_VERSION=<a.b.c> -DOUTPUT=<msi>
+#         [-DPRODUCT_VERSION=<a.b.c>] -DOUTPUT=<msi>
 #         -DWORK_DIR=<scratch folder> -DWXS="<source>;<include>;..." [-DARCH=x64|x86]
-#         [-DDEFINES="<name>=<value>;..."] [-DCOPY_TO=<folder>]
+#         [-DFILES="<file or folder>;..."] [-DDEFINES="<name>=<value>;..."] [-DCOPY_TO=<folder>]
 #         [-DCANDLE=<candle> -DLIGHT=<light> | -DWIXL=<wixl> -DMSIBUILD=<tool> -DMSIINFO=<tool>]
 #         [-DOSSLSIGNCODE=<tool> [-DSIGN_WITHOUT_TIMESTAMP=ON]] [-DMSIEXTRACT=<tool>]
 #         [-DUNSIGNED=ON] [-DEXE_STAMP=<text>] -P build_msi.cmake
 #
+# Relative paths are taken from the current folder. The WiX sources are built in a staging
+# folder, where the exe and the DLL are TarnvaleLauncherProxy.exe and
+# TarnvaleSchemeRegistration.dll: FILES are the product's own files, copied there under their
+# names (a folder with its contents), so that its Source attributes name them relative to it.
 # DEFINES are more build variables (the proxy's component code, ProxyComponentGuid). UNSIGNED
 # leaves the environment's certificate unused; EXE_STAMP packages a copy of the exe with
 # that text appended (the loader ignores it), so that packages made for tests tell their files
@@ -16,8 +22,31 @@
 # When the build's environment names a certificate (../signing.cmake), the package is signed, and
 # the exe and the DLL it is given must be signed already: the release's signed copies
 # (../sign_programs.cmake), which the release ZIP carries too.
+#
+# A package whose sources include TarnvaleSchemeRule.wxi is checked by check_msi.cmake once it is
+# built (with wixl, and with WiX 3 when MSIINFO is given): one that lacks what the rule needs
+# fails the build and is not left behind.
 cmake_minimum_required(VERSION 3.20)
-include("${CMAKE_CURRENT_LIST_DIR}/../signing.cmake")
+# Beside this script in the release ZIP's wix/, one folder up in the source tree.
+if(EXISTS "${CMAKE_CURRENT_LIST_DIR}/signing.cmake")
+  include("${CMAKE_CURRENT_LIST_DIR}/signing.cmake")
+else()
+  include("${CMAKE_CURRENT_LIST_DIR}/../signing.cmake")
+endif()
+
+foreach(_path_variable PROXY_EXE SCHEME_DLL OUTPUT WORK_DIR COPY_TO)
+  if(${_path_variable})
+    get_filename_component(${_path_variable} "${${_path_variable}}" ABSOLUTE)
+  endif()
+endforeach()
+foreach(_list_variable WXS FILES)
+  set(_absolute "")
+  foreach(_path IN LISTS ${_list_variable})
+    get_filename_component(_path "${_path}" ABSOLUTE)
+    list(APPEND _absolute "${_path}")
+  endforeach()
+  set(${_list_variable} "${_absolute}")
+endforeach()
 
 get_filename_component(_name "${OUTPUT}" NAME)
 
@@ -93,6 +122,12 @@ foreach(source IN LISTS WXS)
     list(APPEND _sources "${source_name}")
   endif()
 endforeach()
+foreach(file IN LISTS FILES)
+  if(NOT EXISTS "${file}")
+    fail("the product's file ${file} (FILES) does not exist")
+  endif()
+  file(COPY "${file}" DESTINATION "${_stage}")
+endforeach()
 set(_version "ProductVersion=${PRODUCT_VERSION}")
 set(_defines "${_version}" "ProxyExe=TarnvaleLauncherProxy.exe"
     "SchemeDll=TarnvaleSchemeRegistration.dll" ${DEFINES})
@@ -117,6 +152,22 @@ elseif(WIXL)
   wixl_fix_package("${_stage}/${_name}" ${ARCH} ${WXS})
 else()
   fail("no WiX tool (wixl, or candle and light) was found when the build was configured")
+endif()
+
+set(_rule "")
+foreach(source IN LISTS WXS)
+  get_filename_component(source_name "${source}" NAME)
+  if(source_name STREQUAL "TarnvaleSchemeRule.wxi")
+    set(_rule "${source}")
+  endif()
+endforeach()
+if(_rule AND MSIINFO)
+  execute_process(COMMAND "${CMAKE_COMMAND}" "-DMSI=${_unsigned_msi}" "-DMSIINFO=${MSIINFO}"
+                          "-DRULE=${_rule}" -P "${CMAKE_CURRENT_LIST_DIR}/check_msi.cmake"
+                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT result EQUAL 0)
+    fail("the package fails check_msi.cmake:\n${out}")
+  endif()
 endif()
 
 if(TARNVALE_SIGNING)

@@ -63,7 +63,8 @@ function(tarnvale_add_msi target)
             ${TARNVALE_WIX_TOOL} -DOSSLSIGNCODE=${TARNVALE_OSSLSIGNCODE}
             -DMSIEXTRACT=${TARNVALE_MSIEXTRACT} ${options} -P ${script}
     DEPENDS ${arg_PROGRAMS_TARGET} ${arg_EXE} ${arg_DLL} ${arg_WXS} ${stamp} ${script}
-            ${TARNVALE_PACKAGING_DIR}/wix/wixl_fixups.cmake ${TARNVALE_PACKAGING_DIR}/signing.cmake
+            ${TARNVALE_PACKAGING_DIR}/wix/wixl_fixups.cmake ${TARNVALE_PACKAGING_DIR}/wix/check_msi.cmake
+            ${TARNVALE_PACKAGING_DIR}/signing.cmake
     COMMENT "Packaging ${arg_OUTPUT}"
     VERBATIM)
   if(arg_ALL)

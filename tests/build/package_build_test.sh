@@ -12,7 +12,10 @@
 #    makensis on the NSIS kit itself).
 #
 #  - the component group in a 32-bit and in a 64-bit product: the tables that decide about the
-#    scheme (see below).
+#    scheme (see below), which wix/check_msi.cmake finds complete, and a package built with plain
+#    wixl incomplete;
+#  - the NSIS kit's defines: each missing or wrong one stops makensis with a message naming it,
+#    and the kit finds its DLL in the source tree's build and beside itself, as in the ZIP.
 #
 #   package_build_test.sh CMAKE PACKAGING_DIR PROXY_EXE WIXL OSSLSIGNCODE MSIEXTRACT MSIBUILD MSIINFO
 #                         SCHEME_DLL
@@ -214,6 +217,95 @@ if command -v makensis >/dev/null; then
     "$work/ansi/output.txt" || { fail "the ANSI build gave no reason"; cat "$work/ansi/output.txt"; }
 else
   fail "makensis not found: the NSIS kit cannot be built (scripts/setup.sh installs nsis)"
+fi
+
+echo "== the WiX rule's tables: the project's route passes check_msi.cmake, plain wixl fails it"
+check=$packaging/wix/check_msi.cmake
+for arch in x86 x64; do
+  "$cmake" -DMSI="$work/$arch/package.msi" -DMSIINFO="$msiinfo" -P "$check" >"$work/$arch/check.txt" 2>&1 ||
+    { fail "$arch: the project's package fails the check"; cat "$work/$arch/check.txt"; }
+done
+# The documented sources built by wixl itself, as a studio might: it exits 0 with warnings only.
+mkdir -p "$work/plain-wixl"
+cp "$packaging"/wix/*.wxs "$packaging"/wix/*.wxi "$work/plain-wixl/"
+cp "$proxy" "$scheme_dll" "$work/plain-wixl/"
+(cd "$work/plain-wixl" && "$wixl" -a x64 -D ProductVersion=1.0.1 -D ProxyExe=TarnvaleLauncherProxy.exe \
+   -D SchemeDll=TarnvaleSchemeRegistration.dll -D ProxyComponentGuid=* -o plain.msi \
+   TarnvaleLauncherProxyPackage.wxs TarnvaleLauncherProxy.wxs) >"$work/plain-wixl/wixl.txt" 2>&1 ||
+  { fail "plain wixl failed outright"; cat "$work/plain-wixl/wixl.txt"; }
+if "$cmake" -DMSI="$work/plain-wixl/plain.msi" -DMSIINFO="$msiinfo" -P "$check" \
+     >"$work/plain-wixl/check.txt" 2>&1; then
+  fail "a package built with plain wixl passes the check"
+fi
+for expected in "must be at 4099 on '\$TarnvaleLauncherProxyExe=3'" \
+                "CustomAction TarnvaleUndoRegisterScheme must be type 3393 (rollback" \
+                "SecureCustomProperties lacks TARNVALE_LAUNCHER_FOLDER" \
+                "RegLocator lacks TarnvaleSchemeCommand"; do
+  tr -s ' \n' ' ' <"$work/plain-wixl/check.txt" | grep -qF -- "$expected" ||
+    { fail "the check does not say: $expected"; cat "$work/plain-wixl/check.txt"; }
+done
+# build_msi.cmake runs the check too: a product that lists the rule but forgot to include it
+# builds, and the check stops it, leaving no package.
+mkdir -p "$work/no-include"
+grep -v 'include TarnvaleSchemeRule.wxi' "$packaging/wix/TarnvaleLauncherProxyPackage.wxs" \
+  >"$work/no-include/Product.wxs"
+"$cmake" -DPROXY_EXE="$proxy" -DSCHEME_DLL="$scheme_dll" -DPRODUCT_VERSION=1.0.1 \
+  -DDEFINES=ProxyComponentGuid=* -DOUTPUT="$work/no-include/package.msi" \
+  -DWORK_DIR="$work/no-include/work" \
+  "-DWXS=$work/no-include/Product.wxs;$packaging/wix/TarnvaleLauncherProxy.wxs;$packaging/wix/TarnvaleSchemeRule.wxi" \
+  -DWIXL="$wixl" -DMSIBUILD="$msibuild" -DMSIINFO="$msiinfo" -DUNSIGNED=ON -P "$script" \
+  >"$work/no-include/output.txt" 2>&1 && fail "a product without the rule's actions was built"
+[ -e "$work/no-include/package.msi" ] && fail "a package that fails the check was left"
+grep -q 'CustomAction TarnvaleRegisterScheme is missing' "$work/no-include/output.txt" ||
+  { fail "the build gave no reason"; cat "$work/no-include/output.txt"; }
+
+echo "== the NSIS kit's defines: each missing or wrong one stops makensis, naming it"
+kit=$packaging/nsis/TarnvaleLauncherProxy.nsh
+mkdir -p "$work/defines/zip/nsis" "$work/defines/alone/nsis"
+cp "$kit" "$scheme_dll" "$work/defines/zip/nsis/"
+cp "$kit" "$work/defines/alone/nsis/"
+# One installer script a case: its defines, the kit it includes, and the makensis message expected
+# (empty: it builds).
+nsis_case() {
+  local name=$1 include=$2 expected=$3
+  shift 3
+  {
+    echo 'Unicode true'
+    printf '%s\n' "$@"
+    echo "!include \"$include\""
+    echo "OutFile \"$work/defines/$name.exe\""
+    echo 'RequestExecutionLevel admin'
+    echo 'Section'
+    echo '  !insertmacro TarnvaleInstallProxy 0'
+    echo 'SectionEnd'
+  } >"$work/defines/$name.nsi"
+  if makensis -V1 -WX "$work/defines/$name.nsi" >"$work/defines/$name.txt" 2>&1; then
+    [ -z "$expected" ] || fail "$name: makensis built it"
+  elif [ -z "$expected" ]; then
+    fail "$name: makensis failed"; cat "$work/defines/$name.txt"
+  else
+    [ -e "$work/defines/$name.exe" ] && fail "$name: an installer was left"
+    grep -qF -- "$expected" "$work/defines/$name.txt" || { fail "$name: no reason"; cat "$work/defines/$name.txt"; }
+  fi
+}
+exe_define="!define TARNVALE_PROXY_EXE \"$proxy\""
+folder_define='!define TARNVALE_LAUNCHER_FOLDER "$INSTDIR"'
+if command -v makensis >/dev/null; then
+  nsis_case source-tree "$kit" "" "$exe_define" "$folder_define"
+  nsis_case zip-layout "$work/defines/zip/nsis/TarnvaleLauncherProxy.nsh" "" "$exe_define" "$folder_define"
+  nsis_case no-record "$kit" "" "$exe_define" '!define TARNVALE_LAUNCHER_FOLDER ""'
+  nsis_case no-dll "$work/defines/alone/nsis/TarnvaleLauncherProxy.nsh" \
+    "define TARNVALE_SCHEME_DLL, its path" "$exe_define" "$folder_define"
+  nsis_case no-exe "$kit" "define TARNVALE_PROXY_EXE" "$folder_define"
+  nsis_case exe-is-dll "$kit" "TARNVALE_PROXY_EXE must name a TarnvaleLauncherProxy.exe" \
+    "!define TARNVALE_PROXY_EXE \"$scheme_dll\"" "$folder_define"
+  nsis_case no-folder "$kit" "define TARNVALE_LAUNCHER_FOLDER" "$exe_define"
+  nsis_case folder-is-exe "$kit" "TARNVALE_LAUNCHER_FOLDER must name the launcher's folder" \
+    "$exe_define" '!define TARNVALE_LAUNCHER_FOLDER "$INSTDIR\TarnvaleLauncher.exe"'
+  nsis_case dll-missing "$kit" "TARNVALE_SCHEME_DLL names no file" "$exe_define" "$folder_define" \
+    "!define TARNVALE_SCHEME_DLL \"$work/no such dir/TarnvaleSchemeRegistration.dll\""
+  nsis_case dll-is-exe "$kit" "TARNVALE_SCHEME_DLL must name a TarnvaleSchemeRegistration.dll" \
+    "$exe_define" "$folder_define" "!define TARNVALE_SCHEME_DLL \"$proxy\""
 fi
 
 echo "== no certificate"

@@ -37,6 +37,8 @@ namespace {
 using base::WideToUtf8;
 using launcher_proxy::kExitLauncherNotFound;
 using launcher_proxy::kExitLauncherStarted;
+using launcher_proxy::kInstallFolderValue;
+using launcher_proxy::kInstallKey;
 using launcher_proxy::kLauncherFileName;
 using launcher_proxy::kSchemeKey;
 
@@ -70,6 +72,12 @@ std::wstring InstalledVersion(const std::wstring& product) {
   DWORD length = 64;
   ::MsiGetProductInfoW(product.c_str(), INSTALLPROPERTY_VERSIONSTRING, version, &length);
   return version;
+}
+
+// What the installation record holds, as the proxy reads it (HKLM, 32-bit view); empty: none.
+std::wstring RecordedFolder() {
+  return ReadRegistryString(HKEY_LOCAL_MACHINE, kInstallKey, kInstallFolderValue, KEY_WOW64_32KEY)
+      .value;
 }
 
 // True when the PE file's certificate table is not empty.
@@ -414,6 +422,56 @@ TEST_F(PackageTest, TheLoggedTakeoverCommandTakesTheSchemeOver) {
   ExpectNothingOfThePackageLeft();
 }
 
+// TARNVALE_LAUNCHER_FOLDER has the package write the installation record, and the proxy find the
+// launcher there; the package remembers it, so that a repair keeps the record and the uninstall
+// removes it without being told again, and removes it only while it still names that folder.
+TEST_F(PackageTest, TheLauncherFolderPropertyWritesTheInstallationRecord) {
+  const std::wstring folder = ScratchFolder() + L"Spiele \u00c4\u00df t\u00e4rnvale\\";
+  const std::wstring other = ScratchFolder() + L"other installation\\";
+  const GuardedState record =
+      GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kInstallKey, KEY_WOW64_32KEY);
+  const struct {
+    const char* what;
+    std::wstring given;  // the property on the first install's command line; empty: none
+    bool rewritten;      // another installation writes the record after the install
+  } kRows[] = {
+      {"no launcher folder", L"", false},
+      {"a launcher folder", folder, false},
+      {"a launcher folder without its backslash", folder.substr(0, folder.size() - 1), false},
+      {"a launcher folder, the record rewritten by another installation", folder, true},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.what);
+    InstalledPackage installed;
+    installed.Install(PackagePath(), row.given.empty()
+                                         ? L""
+                                         : L"TARNVALE_LAUNCHER_FOLDER=\"" + row.given + L"\"");
+    if (row.given.empty()) {
+      EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
+      ASSERT_TRUE(installed.Uninstall());
+      continue;
+    }
+    EXPECT_EQ(RecordedFolder(), folder);
+    InstallLauncherIn(folder);
+    const ShellOpenResult opened = OpenThroughShell(kLink);
+    ASSERT_TRUE(opened.opened) << "ShellExecuteExW error " << opened.error;
+    EXPECT_EQ(opened.exit_code, ExitCode(kExitLauncherStarted));
+    const std::optional<LauncherReport> report = WaitForLauncherReport();
+    ASSERT_TRUE(report.has_value()) << "no launcher started";
+    EXPECT_EQ(report->image, folder + kLauncherFileName) << "not the recorded folder's launcher";
+    installed.Install(PackagePath(), L"REINSTALL=ALL REINSTALLMODE=omus");
+    EXPECT_EQ(RecordedFolder(), folder) << "the repair forgot the launcher folder";
+    if (row.rewritten) RecordInstallationFolder(other);
+    ASSERT_TRUE(installed.Uninstall());
+    if (row.rewritten) {
+      EXPECT_EQ(RecordedFolder(), other) << "another installation's record changed";
+    } else {
+      EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
+    }
+    record.Remove();
+  }
+}
+
 // Two products take the component group into two folders, each with its own component code, and
 // are removed one by one. Each removal takes its own copy of the proxy. The registration names the
 // product installed last; removing the other leaves it. Removing the last one takes it, and a
@@ -428,6 +486,8 @@ TEST_F(PackageTest, TwoProductsTakeTheGroupIntoTwoFolders) {
     ExpectRegistrationFor(Proxy());
     second.Install(SecondProductPath(), L"INSTALLDIR=\"" + second_folder + L"\"");
     ExpectRegistrationFor(second_proxy);
+    // The second product sets TARNVALE_LAUNCHER_FOLDER from its folder, as a studio's does.
+    EXPECT_EQ(RecordedFolder(), second_folder);
     ExpectLauncherGets(kLink, {kLink}, second_proxy);
     if (first_goes_first) {
       ASSERT_TRUE(first.Uninstall());
@@ -438,6 +498,7 @@ TEST_F(PackageTest, TwoProductsTakeTheGroupIntoTwoFolders) {
     } else {
       ASSERT_TRUE(second.Uninstall());
       EXPECT_FALSE(PathExists(second_proxy));
+      EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
       EXPECT_TRUE(PathExists(Proxy()));
       ExpectNoRegistration();
       first.Install(Product32Path(), L"REINSTALL=ALL REINSTALLMODE=omus");
@@ -472,15 +533,18 @@ TEST_F(PackageTest, ARolledBackInstallOrUninstallLeavesTheRegistrationAsItWas) {
     EXPECT_TRUE(failed.StillInstalled().empty());
     EXPECT_FALSE(PathExists(proxy));
     ExpectNoRegistration();
+    EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
   }
   {
     SCOPED_TRACE("an install over another installation of the proxy");
     InstalledPackage first;
     first.Install(Product32Path());
+    RecordInstallationFolder(ProgramFilesInstallFolder());
     InstalledPackage failed;
     failed.Install(SecondProductPath(), installdir + fail_late, failed_exit);
     EXPECT_TRUE(failed.StillInstalled().empty());
     ExpectRegistrationFor(Proxy());
+    EXPECT_EQ(RecordedFolder(), ProgramFilesInstallFolder()) << "the record is not put back";
     ASSERT_TRUE(first.Uninstall());
     ExpectNoRegistration();
   }
@@ -498,9 +562,11 @@ TEST_F(PackageTest, ARolledBackInstallOrUninstallLeavesTheRegistrationAsItWas) {
       // that registers the proxy again.
       EXPECT_FALSE(PathExists(proxy));
       ExpectNoRegistration();
+      EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
     } else {
       EXPECT_TRUE(PathExists(proxy));
       ExpectRegistrationFor(proxy);
+      EXPECT_EQ(RecordedFolder(), folder);
     }
     ASSERT_TRUE(second.Uninstall());
     ExpectNoRegistration();
