@@ -50,16 +50,17 @@
   #error TarnvaleLauncherFolder must name the launcher's folder, not a program
 #endif
 ; TarnvaleSchemeDll: a file named TarnvaleSchemeRegistration.dll (the name setup calls it by).
+#define TarnvaleKitDir AddBackslash(ExtractFileDir(__PATHFILENAME__))
 #ifdef TarnvaleSchemeDll
   #if !FileExists(TarnvaleSchemeDll)
     #error TarnvaleSchemeDll names no file: TarnvaleSchemeRegistration.dll is missing
   #endif
-#elif FileExists(AddBackslash(SourcePath) + "TarnvaleSchemeRegistration.dll")
-  #define TarnvaleSchemeDll AddBackslash(SourcePath) + "TarnvaleSchemeRegistration.dll"
-#elif FileExists(AddBackslash(SourcePath) + "..\..\build\release\TarnvaleSchemeRegistration.dll")
-  #define TarnvaleSchemeDll AddBackslash(SourcePath) + "..\..\build\release\TarnvaleSchemeRegistration.dll"
-#elif FileExists(AddBackslash(SourcePath) + "..\..\build\bin\TarnvaleSchemeRegistration.dll")
-  #define TarnvaleSchemeDll AddBackslash(SourcePath) + "..\..\build\bin\TarnvaleSchemeRegistration.dll"
+#elif FileExists(TarnvaleKitDir + "TarnvaleSchemeRegistration.dll")
+  #define TarnvaleSchemeDll TarnvaleKitDir + "TarnvaleSchemeRegistration.dll"
+#elif FileExists(TarnvaleKitDir + "..\..\build\release\TarnvaleSchemeRegistration.dll")
+  #define TarnvaleSchemeDll TarnvaleKitDir + "..\..\build\release\TarnvaleSchemeRegistration.dll"
+#elif FileExists(TarnvaleKitDir + "..\..\build\bin\TarnvaleSchemeRegistration.dll")
+  #define TarnvaleSchemeDll TarnvaleKitDir + "..\..\build\bin\TarnvaleSchemeRegistration.dll"
 #else
   #error TarnvaleSchemeRegistration.dll is neither beside TarnvaleLauncherProxy.iss nor in the source tree's build (build\release\, build\bin\): define TarnvaleSchemeDll, its path
 #endif

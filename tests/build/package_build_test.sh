@@ -206,7 +206,7 @@ if command -v makensis >/dev/null; then
   [ -e "$work/missing/nsis.exe" ] && fail "makensis left an installer without the proxy"
   grep -q 'no such dir/TarnvaleLauncherProxy.exe' "$work/missing/nsis.txt" ||
     { fail "makensis named no missing file"; cat "$work/missing/nsis.txt"; }
-  # An ANSI installer (NSIS's default without "Unicode true") stops at the include, saying why.
+  # An ANSI installer (Unicode false) stops at the include, saying why.
   mkdir -p "$work/ansi"
   printf '%s\n' 'Unicode false' "!define TARNVALE_PROXY_EXE \"$proxy\"" \
     "!include \"$packaging/nsis/TarnvaleLauncherProxy.nsh\"" "OutFile \"$work/ansi/ansi.exe\"" \
