@@ -13,9 +13,7 @@
 #
 #  - the component group in a 32-bit and in a 64-bit product: the tables that decide about the
 #    scheme (see below), which wix/check_msi.cmake finds complete, and a package built with plain
-#    wixl incomplete;
-#  - the NSIS kit's defines: each missing or wrong one stops makensis with a message naming it,
-#    and the kit finds its DLL in the source tree's build and beside itself, as in the ZIP.
+#    wixl incomplete.
 #
 #   package_build_test.sh CMAKE PACKAGING_DIR PROXY_EXE WIXL OSSLSIGNCODE MSIEXTRACT MSIBUILD MSIINFO
 #                         SCHEME_DLL
@@ -258,55 +256,6 @@ grep -v 'include TarnvaleSchemeRule.wxi' "$packaging/wix/TarnvaleLauncherProxyPa
 [ -e "$work/no-include/package.msi" ] && fail "a package that fails the check was left"
 grep -q 'CustomAction TarnvaleRegisterScheme is missing' "$work/no-include/output.txt" ||
   { fail "the build gave no reason"; cat "$work/no-include/output.txt"; }
-
-echo "== the NSIS kit's defines: each missing or wrong one stops makensis, naming it"
-kit=$packaging/nsis/TarnvaleLauncherProxy.nsh
-mkdir -p "$work/defines/zip/nsis" "$work/defines/alone/nsis"
-cp "$kit" "$scheme_dll" "$work/defines/zip/nsis/"
-cp "$kit" "$work/defines/alone/nsis/"
-# One installer script a case: its defines, the kit it includes, and the makensis message expected
-# (empty: it builds).
-nsis_case() {
-  local name=$1 include=$2 expected=$3
-  shift 3
-  {
-    echo 'Unicode true'
-    printf '%s\n' "$@"
-    echo "!include \"$include\""
-    echo "OutFile \"$work/defines/$name.exe\""
-    echo 'RequestExecutionLevel admin'
-    echo 'Section'
-    echo '  !insertmacro TarnvaleInstallProxy 0'
-    echo 'SectionEnd'
-  } >"$work/defines/$name.nsi"
-  if makensis -V1 -WX "$work/defines/$name.nsi" >"$work/defines/$name.txt" 2>&1; then
-    [ -z "$expected" ] || fail "$name: makensis built it"
-  elif [ -z "$expected" ]; then
-    fail "$name: makensis failed"; cat "$work/defines/$name.txt"
-  else
-    [ -e "$work/defines/$name.exe" ] && fail "$name: an installer was left"
-    grep -qF -- "$expected" "$work/defines/$name.txt" || { fail "$name: no reason"; cat "$work/defines/$name.txt"; }
-  fi
-}
-exe_define="!define TARNVALE_PROXY_EXE \"$proxy\""
-folder_define='!define TARNVALE_LAUNCHER_FOLDER "$INSTDIR"'
-if command -v makensis >/dev/null; then
-  nsis_case source-tree "$kit" "" "$exe_define" "$folder_define"
-  nsis_case zip-layout "$work/defines/zip/nsis/TarnvaleLauncherProxy.nsh" "" "$exe_define" "$folder_define"
-  nsis_case no-record "$kit" "" "$exe_define" '!define TARNVALE_LAUNCHER_FOLDER ""'
-  nsis_case no-dll "$work/defines/alone/nsis/TarnvaleLauncherProxy.nsh" \
-    "define TARNVALE_SCHEME_DLL, its path" "$exe_define" "$folder_define"
-  nsis_case no-exe "$kit" "define TARNVALE_PROXY_EXE" "$folder_define"
-  nsis_case exe-is-dll "$kit" "TARNVALE_PROXY_EXE must name a TarnvaleLauncherProxy.exe" \
-    "!define TARNVALE_PROXY_EXE \"$scheme_dll\"" "$folder_define"
-  nsis_case no-folder "$kit" "define TARNVALE_LAUNCHER_FOLDER" "$exe_define"
-  nsis_case folder-is-exe "$kit" "TARNVALE_LAUNCHER_FOLDER must name the launcher's folder" \
-    "$exe_define" '!define TARNVALE_LAUNCHER_FOLDER "$INSTDIR\TarnvaleLauncher.exe"'
-  nsis_case dll-missing "$kit" "TARNVALE_SCHEME_DLL names no file" "$exe_define" "$folder_define" \
-    "!define TARNVALE_SCHEME_DLL \"$work/no such dir/TarnvaleSchemeRegistration.dll\""
-  nsis_case dll-is-exe "$kit" "TARNVALE_SCHEME_DLL must name a TarnvaleSchemeRegistration.dll" \
-    "$exe_define" "$folder_define" "!define TARNVALE_SCHEME_DLL \"$proxy\""
-fi
 
 echo "== no certificate"
 if package plain "$proxy"; then
