@@ -7,7 +7,10 @@
 #    check printing it;
 #  - the package at that version (its name and ProductVersion by the package's version rule),
 #    holding the same exe;
-#  - the proxy, the link check and the package signed, verifying against the certificate, and
+#  - in wix/, what a studio's wixl build needs: build_msi.cmake, its fix-ups, check_msi.cmake and
+#    the signing steps;
+#  - the proxy, the link check, the package and the kits' DLLs signed, verifying against the
+#    certificate, and
 #    every file of the package byte for byte the ZIP's file of that name; the proxy without its
 #    signature is the tree's reproducible exe.
 # Then the same tree without the opt-in must fail to build, saying why, and leave neither the
@@ -37,8 +40,12 @@ unzip -q "$zip_file" -d "$work/zip"
 exe=$work/zip/TarnvaleLauncherProxy.exe link_check=$work/zip/TarnvaleLinkCheck.exe
 dll=$work/zip/TarnvaleSchemeRegistration.dll
 msi=$work/zip/TarnvaleLauncherProxy-$version-x64.msi
-for file in "$exe" "$link_check" "$dll" "$msi"; do
-  [ -f "$file" ] || { echo "FAIL: the ZIP holds no ${file##*/}"; ls -R "$work/zip"; exit 1; }
+nsis_dll=$work/zip/nsis/TarnvaleSchemeRegistration.dll
+inno_dll=$work/zip/inno/TarnvaleSchemeRegistration.dll
+for file in "$exe" "$link_check" "$dll" "$msi" "$nsis_dll" "$inno_dll" \
+            "$work/zip/wix/build_msi.cmake" "$work/zip/wix/wixl_fixups.cmake" \
+            "$work/zip/wix/check_msi.cmake" "$work/zip/wix/signing.cmake"; do
+  [ -f "$file" ] || { echo "FAIL: the ZIP holds no ${file#"$work"/zip/}"; ls -R "$work/zip"; exit 1; }
 done
 
 echo "== the version"
@@ -59,7 +66,7 @@ report=$("$wine_runner" "$link_check" 2>/dev/null | head -n 1 || true)
 [[ "$report" == "Tarnvale link check $version:"* ]] || fail "the link check reports \"$report\""
 
 echo "== the signatures, and one exe in the ZIP and the package"
-for file in "$exe" "$link_check" "$dll" "$msi"; do
+for file in "$exe" "$link_check" "$dll" "$msi" "$nsis_dll" "$inno_dll"; do
   if "$osslsigncode" verify -CAfile "$work/cert.pem" -in "$file" >"$work/verify.txt" 2>&1; then
     grep -q 'Message digest algorithm *: SHA256' "$work/verify.txt" || fail "${file##*/}: not SHA-256"
   else
