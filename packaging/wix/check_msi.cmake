@@ -8,6 +8,7 @@
 #
 # MSIINFO is msitools' msiinfo (found on the PATH when not given); RULE is the rule beside this
 # script unless told. The expectations are read from the rule itself:
+#  - the proxy's component, TarnvaleLauncherProxyExe, and the actions' Binary row;
 #  - every CustomAction, with its type: a DLL action from the Binary table, deferred or rollback,
 #    without impersonation, its return ignored; a property-setting one (type 51) with its value;
 #  - every Custom, at its sequence number in InstallExecuteSequence, with its condition exactly
@@ -102,6 +103,20 @@ while(TRUE)
   string(SUBSTRING "${_rest}" ${_length} -1 _rest)
   set(_rule "${_before}${_rest}")
 endwhile()
+
+# --- The proxy's component, whose action the conditions read; the actions' DLL.
+_read_table(Component _components)
+if(NOT "TarnvaleLauncherProxyExe" IN_LIST _components)
+  _problem("Component TarnvaleLauncherProxyExe is missing: reference the TarnvaleLauncherProxy component group in a feature")
+endif()
+_read_table(Binary _binaries)
+string(REGEX MATCHALL "<Binary Id=\"[^\"]*\"" _tags "${_rule}")
+foreach(tag IN LISTS _tags)
+  string(REGEX REPLACE "<Binary Id=\"([^\"]*)\"" "\\1" id "${tag}")
+  if(NOT id IN_LIST _binaries)
+    _problem("Binary ${id} (TarnvaleSchemeRegistration.dll) is missing")
+  endif()
+endforeach()
 
 # --- Custom actions and their types.
 _read_table(CustomAction _actions)
