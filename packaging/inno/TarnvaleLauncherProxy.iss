@@ -1,5 +1,5 @@
 ; The proxy and its tarnvale: URL scheme for an Inno Setup 6 script: [Files] and the [Code] that
-; registers the scheme. In the script, after [Setup]:
+; registers the scheme and writes the installation record. In the script, after [Setup]:
 ;
 ;   #define TarnvaleProxyExe "<TarnvaleLauncherProxy.exe to package, on the building machine>"
 ;   #define TarnvaleLauncherFolder "{app}"   ; the launcher's folder at run time, the same in the
@@ -12,11 +12,12 @@
 ;
 ; TarnvaleSchemeRegistration.dll (TarnvaleSchemeDll when it is defined, else the one beside this
 ; file, the release ZIP's inno\, else the source tree's build: build\release\, the release's copy,
-; signed when the build signs, then build\bin\) decides
-; and writes, per machine in the 64-bit registry view, the scheme and the proxy's registration
-; for Windows' Settings (a ProgId, Capabilities and the RegisteredApplications value), so every
-; way to ship follows one rule. Setup calls its copy inside the installer; the uninstaller calls
-; the copy installed beside the proxy, then unloads it so that it is deleted with the files.
+; signed when the build signs, then build\bin\) decides and writes, per machine in the 64-bit
+; registry view, the scheme and the proxy's registration for Windows' Settings (a ProgId,
+; Capabilities and the RegisteredApplications value), so every way to ship follows one rule, and
+; the installation record in its 32-bit view. Setup calls its copy inside the installer; the
+; uninstaller calls the copy installed beside the proxy, then unloads it so that it is deleted
+; with the files.
 ;  - Setup registers the proxy when the scheme has no command yet, when its command names a
 ;    TarnvaleLauncherProxy.exe (any installation's), or with /TAKESCHEME=1; otherwise it leaves
 ;    another program's registration as it was, and the setup log (/LOG) says so and how to take
