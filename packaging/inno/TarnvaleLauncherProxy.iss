@@ -13,13 +13,9 @@
 ; for Windows' Settings (a ProgId, Capabilities and the RegisteredApplications value), so every
 ; way to ship follows one rule. Setup calls its copy inside the installer; the uninstaller calls
 ; the copy installed beside the proxy, then unloads it so that it is deleted with the files.
-;  - Setup registers the proxy when the scheme has no command yet, when its command names a
-;    TarnvaleLauncherProxy.exe (any installation's), or with /TAKESCHEME=1; otherwise it leaves
-;    another program's registration as it was, and the setup log (/LOG) says so and how to take
-;    the scheme over. Installing again (a repair, or the next release over this one) keeps one
-;    registration and never takes one that another program wrote in the meantime.
-;  - Uninstall removes the registration only while its command names this installation's proxy,
-;    compared as files (the same path once normalised, or the same file), then the files.
+; When a registration is taken, kept or removed, and how /TAKESCHEME=1 takes it over:
+; docs/shipping.md ("A registration that is already there"); the setup log (/LOG) says what was
+; done.
 ; No [Registry] entry names the scheme: Inno Setup's uninstaller deletes such entries by name,
 ; whoever wrote the values since.
 ;
