@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/file.h"
+#include "base/win/wine_detection.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/running_process_lookup.h"
 
@@ -61,6 +62,17 @@ TEST(FindProcessIdByNameTest, MatchesWholeNamesInAnyLetterCase) {
   EXPECT_EQ(FindProcessIdByName(L"name_test.exe"), 0u);
   EXPECT_EQ(FindProcessIdByName(L"process_name_test.ex"), 0u);
   EXPECT_EQ(FindProcessIdByName(L"process_name_test.exe.exe"), 0u);
+}
+
+// Windows names every process its snapshot lists (the idle process as "[System Process]"), so
+// an empty name matches none. Wine lists a process that is still starting without a name (a
+// clean run of the suite once got pid 496 here, a program another test was starting), so under
+// Wine the empty name's answer depends on what else starts in the prefix: only Windows can show
+// this case (.github/windows_tests.ps1).
+TEST(FindProcessIdByNameTest, EmptyNameMatchesNoProcess) {
+  if (base::win::RunningUnderWine()) {
+    GTEST_SKIP() << "Wine lists a starting process without a name; Windows names every process";
+  }
   EXPECT_EQ(FindProcessIdByName(L""), 0u);
 }
 
