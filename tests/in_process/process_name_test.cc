@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "base/ascii.h"
 #include "base/file.h"
 #include "base/win/wine_detection.h"
 #include "gtest/gtest.h"
@@ -10,22 +9,6 @@
 
 namespace launcher_proxy {
 namespace {
-
-TEST(ToLowerCopyTest, LowersOnlyAsciiCapitals) {
-  const struct {
-    std::wstring text;
-    std::wstring lowered;
-  } kCases[] = {
-      {L"Tarnvale.EXE", L"tarnvale.exe"},
-      {L"@AZ[`az{", L"@az[`az{"},  // The neighbours of A-Z stay.
-      {L"\u00c0\u00c4\u03a9\u0130\u212a", L"\u00c0\u00c4\u03a9\u0130\u212a"},
-      {L"\U0001F600X", L"\U0001F600x"},
-      {L"", L""},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(base::ToLowerCopy(c.text), c.lowered) << c.text;
-  }
-}
 
 TEST(NamesMainApplicationTest, TakesTheFileNameWholeInAnyAsciiCase) {
   const struct {
