@@ -25,9 +25,7 @@ using launcher_proxy::kExitLauncherStarted;
 
 class LaunchTest : public InstallationFixture {
  protected:
-  void SetUp() override {
-    InstallationFixture::SetUp();
-    if (ChangesRefused()) return;
+  void SetUpMachine() override {
     install_folder_ = ScratchFolder() + L"install dir\\";
     InstallRecordedLauncher(install_folder_);
   }
