@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/win/scoped_handle.h"
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 #include "test_support/machine_state.h"
 #include "test_support/test_scheme.h"
 

@@ -1,4 +1,4 @@
-# GoogleTest, from the first of three places that has it:
+# GoogleTest and its gmock (the tests' matchers), from the first of three places that has them:
 #  1. a source tree, GTEST_SOURCE_DIR: on Linux by default Debian's googletest package
 #     (/usr/src/googletest), so that a Debian build needs no network;
 #  2. an installed GoogleTest that find_package(GTest CONFIG) finds, built with the static
@@ -37,7 +37,7 @@ endif()
 # in every configuration, as the project's targets do.
 set(CMAKE_POLICY_DEFAULT_CMP0091 NEW)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 
 if(GTEST_SOURCE_DIR AND EXISTS ${GTEST_SOURCE_DIR}/CMakeLists.txt)
@@ -50,6 +50,7 @@ if(GTest_FOUND)
   message(STATUS "GoogleTest: the installed one in ${GTest_DIR}")
   add_library(gtest ALIAS GTest::gtest)
   add_library(gtest_main ALIAS GTest::gtest_main)
+  add_library(gmock ALIAS GTest::gmock)
   return()
 endif()
 

@@ -8,13 +8,7 @@ include_guard(GLOBAL)
 if(CMAKE_HOST_WIN32)
   find_program(TARNVALE_NPM NAMES npm.cmd npm)
 else()
-  # On Windows, npm.cmd first: Node.js installs an extensionless npm beside it, a shell script that
-# only a Unix shell runs.
-if(CMAKE_HOST_WIN32)
-  find_program(TARNVALE_NPM NAMES npm.cmd npm)
-else()
   find_program(TARNVALE_NPM npm)
-endif()
 endif()
 
 # tarnvale_npm_ci(<source folder> <install folder> <file it installs> <comment>)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The product code's format and lint checks (src/), as the test command runs them.
+# The code's format and lint checks, as the test command runs them.
 #
-#   scripts/lint.sh format [--fix]        clang-format (.clang-format): lists what differs and
-#                                         fails; --fix rewrites the files instead
+#   scripts/lint.sh format [--fix]        clang-format (.clang-format) on every C++ file of the
+#                                         tree (src/, tests/, test_support/, bench/): lists what
+#                                         differs and fails; --fix rewrites the files instead
 #   scripts/lint.sh tidy BUILD_DIR [ARG...]
 #                                         clang-tidy (.clang-tidy) on every source of src/ that
 #                                         BUILD_DIR/compile_commands.json compiles; each ARG goes
@@ -15,6 +16,9 @@ cd "$(dirname "$0")/.."
 clang_format=${CLANG_FORMAT:-clang-format-14}
 clang_tidy=${CLANG_TIDY:-clang-tidy-14}
 
+# Every folder that holds C++ code.
+cpp_folders=(src tests test_support bench)
+
 need() {
   command -v "$1" >/dev/null || { echo "$1 not found: scripts/setup.sh installs it" >&2; exit 1; }
 }
@@ -22,7 +26,8 @@ need() {
 case "${1:-}" in
   format)
     need "$clang_format"
-    mapfile -d '' files < <(find src \( -name '*.cc' -o -name '*.h' \) -print0 | sort -z)
+    mapfile -d '' files < <(find "${cpp_folders[@]}" \( -name '*.cc' -o -name '*.h' \) -print0 |
+                              sort -z)
     if [[ "${2:-}" == --fix ]]; then
       "$clang_format" -i "${files[@]}"
     else
@@ -44,7 +49,7 @@ case "${1:-}" in
       2> >(grep -v ' warnings\? generated\.$' >&2)
     ;;
   *)
-    sed -n '2,12p' "$0" >&2
+    sed -n '2,13p' "$0" >&2
     exit 2
     ;;
 esac

@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 # toolchain and run under WoW64, which Wine gets from wine32 (an i386 package).
 packages=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 googletest
           g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine32:i386)
+# The tests read the link check's JSON with nlohmann/json (header-only).
+packages+=(nlohmann-json3-dev)
 # The installer package: built by wixl, finished and its contents checked with msitools, signed
 # by osslsigncode.
 packages+=(wixl msitools osslsigncode openssl)

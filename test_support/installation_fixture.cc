@@ -12,6 +12,7 @@ void InstallationFixture::SetUp() {
   }
   StartAfresh();
   ::SetEnvironmentVariableW(kLauncherReportVariable, LauncherReportPath().c_str());
+  if (!ChangesRefused()) SetUpMachine();
 }
 
 void InstallationFixture::StartAfresh() {

@@ -24,13 +24,15 @@ namespace test_support {
 using base::win::RunningUnderWine;
 
 // Runs only where the tests may change the machine, and otherwise skips or refuses before
-// changing anything; a subclass's SetUp returns at once when ChangesRefused(). Removes what the
-// tests create (the installation record, the Program Files folder, %LOCALAPPDATA%\tarnvale\, the
-// scratch folder) and the launcher's report before and after each test; the log folder exists.
+// changing anything. Removes what the tests create (the installation record, the Program Files
+// folder, %LOCALAPPDATA%\tarnvale\, the scratch folder) and the launcher's report before and after
+// each test; the log folder exists. A test lays down what it needs in SetUpMachine, which SetUp
+// calls only once the machine may be changed and nothing has failed.
 class InstallationFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  virtual void SetUpMachine() {}
   bool ChangesRefused() const { return !MachineChangesAllowed() || HasFatalFailure(); }
   // Back to the machine a test starts on, as SetUp leaves it: for the rows of a table that each
   // need an empty machine.

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-// A strict reader of one JSON document (RFC 8259), enough to check what the programs print.
+// One JSON document (RFC 8259) as the programs print it, read by nlohmann/json, in the shape the
+// link check's tests read it: strings as UTF-16, members by name.
 namespace test_support {
 
 struct JsonValue {
@@ -25,7 +26,7 @@ struct JsonValue {
 
 // Parses |utf8|, which must hold exactly one value (blanks around it allowed). False, with
 // |error| saying where, for anything else: invalid UTF-8, control characters in strings, bad
-// escapes, trailing text.
+// escapes, trailing text, a key repeated in one object.
 bool ParseJson(const std::string& utf8, JsonValue& value, std::string& error);
 
 }  // namespace test_support

@@ -8,12 +8,12 @@
 #include "base/win/wine_detection.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 #include "test_support/installed_products.h"
 #include "test_support/package_names.h"
-#include "test_support/test_paths.h"
 #include "test_support/registry_key.h"
 #include "test_support/test_names.h"
+#include "test_support/test_paths.h"
 
 namespace test_support {
 namespace {

@@ -3,7 +3,7 @@
 
 // The proxy's file name, as the build makes it and every way to ship installs it, and the link
 // the tests and the benchmark open when any link will do.
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 
 namespace test_support {
 

@@ -3,7 +3,7 @@
 #include "base/utf.h"
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 #include "test_support/exact_registry_value.h"
 #include "test_support/machine_state.h"
 #include "test_support/registry_key.h"

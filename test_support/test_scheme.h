@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The tarnvale: scheme as the tests register it (launcher_proxy/scheme_names.h), written only where
-// test_support/machine_state.h allows it, in the 64-bit registry view.
+// The tarnvale: scheme as the tests register it (scheme_registration/scheme_names.h), written
+// only where test_support/machine_state.h allows it, in the 64-bit registry view.
 namespace test_support {
 
 // |subkey| of the scheme's key (launcher_proxy::kSchemeKey), such as kCommandSubkey.
@@ -36,7 +36,7 @@ void WriteStringValue(HKEY root, const std::wstring& path, const wchar_t* name,
 
 // The Settings registration for |program| under |root|, as the installers write it: the ProgId
 // (description, DefaultIcon, shell\open\command), the Capabilities with their URLAssociations,
-// and the RegisteredApplications value (launcher_proxy/scheme_names.h).
+// and the RegisteredApplications value (scheme_registration/scheme_names.h).
 void RegisterSettingsFor(HKEY root, const std::wstring& program);
 
 // The four values every installer of packaging/ writes in |view|, REG_SZ, naming |program|:

@@ -15,21 +15,13 @@
 ; signed when the build signs, then build\bin\) decides and writes, per machine in the 64-bit
 ; registry view, the scheme and the proxy's registration for Windows' Settings (a ProgId,
 ; Capabilities and the RegisteredApplications value), so every way to ship follows one rule, and
-; the installation record in its 32-bit view. Setup calls its copy inside the installer; the
-; uninstaller calls the copy installed beside the proxy, then unloads it so that it is deleted
-; with the files.
-;  - Setup registers the proxy when the scheme has no command yet, when its command names a
-;    TarnvaleLauncherProxy.exe (any installation's), or with /TAKESCHEME=1; otherwise it leaves
-;    another program's registration as it was, and the setup log (/LOG) says so and how to take
-;    the scheme over. Installing again (a repair, or the next release over this one) keeps one
-;    registration and never takes one that another program wrote in the meantime.
-;    The setup log says what was done with the scheme in one line: "TarnvaleSchemeResult: "
-;    then taken, left alone or failed.
-;  - Setup writes the installation record (HKLM\SOFTWARE\Tarnvale, InstallFolder, 32-bit view)
-;    naming TarnvaleLauncherFolder, where the proxy finds the launcher.
-;  - Uninstall removes the registration only while its command names this installation's proxy,
-;    compared as files (the same path once normalised, or the same file), and the record only
-;    while it names this launcher folder, then the files.
+; the installation record (HKLM\SOFTWARE\Tarnvale, InstallFolder, 32-bit view) naming
+; TarnvaleLauncherFolder. Setup calls its copy inside the installer; the uninstaller calls the
+; copy installed beside the proxy, then unloads it so that it is deleted with the files.
+; When a registration or the record is taken, kept or removed, and how /TAKESCHEME=1 takes the
+; scheme over: docs/shipping.md ("A registration that is already there"). The setup log (/LOG)
+; says what was done with the scheme in one line: "TarnvaleSchemeResult: " then taken, left
+; alone or failed.
 ; No [Registry] entry names the scheme: Inno Setup's uninstaller deletes such entries by name,
 ; whoever wrote the values since.
 ;

@@ -18,20 +18,14 @@
 ; source tree's build (build\release\, the release's copy, signed when the build signs; then
 ; build\bin\). The DLL decides and writes, per machine in the 64-bit registry view, the
 ; scheme and the proxy's registration for Windows' Settings (a ProgId, Capabilities and the
-; RegisteredApplications value), so every way to ship follows one rule:
-;  - Install copies the proxy into $INSTDIR and registers it when the scheme has no command yet,
-;    when its command names a TarnvaleLauncherProxy.exe (any installation's), or when TAKEOVER is
-;    1; otherwise it leaves another program's registration as it was, and the details say so and
-;    how to take the scheme over. Installing again (a repair, or the next release over this one)
-;    keeps one registration and never takes one that another program wrote in the meantime.
-;    $TarnvaleSchemeResult says which, also in a silent install.
-;  - Install writes the installation record (HKLM\SOFTWARE\Tarnvale, InstallFolder, 32-bit view)
-;    naming TARNVALE_LAUNCHER_FOLDER, where the proxy finds the launcher.
-;  - Uninstall removes the registration only while its command names this installation's proxy,
-;    compared as files (the same path once normalised, or the same file), and the record only
-;    while it names this launcher folder, then the file. An upgrade that runs the old uninstaller
-;    before the new installer passes KEEP 1: the file, the registration and the record stay for
-;    the new installer to replace, so links keep working throughout.
+; RegisteredApplications value), and the installation record (HKLM\SOFTWARE\Tarnvale,
+; InstallFolder, 32-bit view) naming TARNVALE_LAUNCHER_FOLDER, so every way to ship follows one
+; rule: when a registration or the record is taken, kept or removed, and how TAKEOVER takes the
+; scheme over, is in docs/shipping.md ("A registration that is already there");
+; $TarnvaleSchemeResult says which, also in a silent install. Install copies the proxy into
+; $INSTDIR first; uninstall removes the file last. An upgrade that runs the old uninstaller
+; before the new installer passes KEEP 1: the file, the registration and the record stay for the
+; new installer to replace, so links keep working.
 ; The macros change no registry view (SetRegView) of the script: the DLL opens its own.
 !if ${NSIS_CHAR_SIZE} != 2
   !error "TarnvaleLauncherProxy.nsh needs a Unicode installer: put 'Unicode true' at the top of the script (an ANSI installer would install into, and register, a folder name mangled to its code page)"

@@ -9,8 +9,9 @@
 namespace launcher_proxy {
 namespace {
 
-// The working directory is cut as a buffer of four times the classic 260-unit path limit always
-// cut it; every launcher path a lookup builds is far shorter, so this never cuts in practice.
+// The working directory is taken from a buffer of this many units, four times the classic
+// 260-unit path limit; every launcher path a lookup builds is far shorter, so in practice
+// nothing is cut.
 const size_t kWorkingDirectoryChars = 1040;
 
 // Where PathRemoveFileSpecW cuts |path|: at its last backslash, or just past a colon and the

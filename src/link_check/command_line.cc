@@ -1,7 +1,7 @@
 #include "link_check/command_line.h"
 
 #include "base/ascii.h"
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 
 namespace link_check {
 

@@ -9,7 +9,7 @@
 #include "launcher_proxy/lookup_observer.h"
 #include "launcher_proxy/process_trust.h"
 
-#include "link_check/registry_value.h"
+#include "link_check/string_value_fault.h"
 
 namespace link_check {
 

@@ -6,13 +6,13 @@
 #include "base/file_attributes.h"
 #include "base/win/scoped_handle.h"
 #include "launcher_proxy/deep_link_log.h"
-#include "launcher_proxy/scheme_names.h"
 #include "launcher_proxy/shell_folder.h"
 #include "link_check/advice.h"
 #include "link_check/console_output.h"
 #include "link_check/program_identity.h"
 #include "link_check/registry_undo.h"
 #include "scheme_registration/registration_values.h"
+#include "scheme_registration/scheme_names.h"
 
 namespace link_check {
 namespace {

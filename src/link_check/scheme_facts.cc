@@ -5,7 +5,7 @@
 #include "base/ascii.h"
 #include "base/win/scoped_handle.h"
 #include "base/win/wine_detection.h"
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 
 namespace link_check {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "link_check/program_identity.h"
-#include "link_check/registry_value.h"
+#include "link_check/string_value_fault.h"
 #include "scheme_registration/command_parts.h"
 
 namespace link_check {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "launcher_proxy/scheme_names.h"
 #include "link_check/advice.h"
+#include "scheme_registration/scheme_names.h"
 
 namespace link_check {
 namespace {

@@ -1,6 +1,6 @@
 #include "scheme_registration/registration_values.h"
 
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 
 namespace scheme_registration {
 namespace {

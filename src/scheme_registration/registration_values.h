@@ -8,7 +8,7 @@ namespace scheme_registration {
 
 // One REG_SZ value of the registration: |name| empty is the key's default value.
 struct RegistrationValue {
-  std::wstring key;  // Relative to the place's root (launcher_proxy/scheme_names.h).
+  std::wstring key;  // Relative to the place's root (scheme_registration/scheme_names.h).
   std::wstring name;
   std::wstring data;
 };

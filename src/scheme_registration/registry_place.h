@@ -5,7 +5,7 @@
 
 namespace scheme_registration {
 
-// Where the registration's keys (launcher_proxy/scheme_names.h) are opened: below |root| in
+// Where the registration's keys (scheme_registration/scheme_names.h) are opened: below |root| in
 // |view|. Installers use MachinePlace(); the in-process tests a scratch key of their own.
 struct RegistryPlace {
   HKEY root = HKEY_LOCAL_MACHINE;

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "base/win/scoped_handle.h"
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 
 namespace scheme_registration {
 namespace {

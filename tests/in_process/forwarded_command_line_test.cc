@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 
 namespace launcher_proxy {
@@ -69,7 +70,7 @@ TEST(ForwardedCommandLineTest, QuoteInProgramNameNeverShiftsTheArguments) {
     std::vector<std::wstring> expected = Split(received);
     std::vector<std::wstring> forwarded = Split(BuildForwardedCommandLine(received));
     ASSERT_EQ(forwarded.size(), expected.size()) << received;
-    EXPECT_EQ(forwarded[0].find(L'"'), std::wstring::npos);
+    EXPECT_THAT(forwarded[0], ::testing::Not(::testing::HasSubstr(L"\"")));
     for (size_t i = 1; i < expected.size(); ++i) EXPECT_EQ(forwarded[i], expected[i]) << received;
   }
 }

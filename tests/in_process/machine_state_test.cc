@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "test_support/machine_state.h"
 
@@ -12,6 +13,8 @@ namespace test_support {
 namespace {
 
 using Outcome = MachineChangeDecision::Outcome;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(MachineStateTest, ChangesNeedTheOptInAndElevationOnWindowsAndNothingUnderWine) {
   const std::vector<std::wstring> kNone;
@@ -36,11 +39,9 @@ TEST(MachineStateTest, ChangesNeedTheOptInAndElevationOnWindowsAndNothingUnderWi
         DecideMachineChanges(c.under_wine, c.opt_in, c.elevated, kNone);
     EXPECT_EQ(decision.outcome, c.expected);
     if (c.expected == Outcome::kSkipped) {
-      EXPECT_NE(decision.reason.find(c.opt_in && std::wstring(c.opt_in) == L"1"
-                                         ? "elevated"
-                                         : "TARNVALE_TESTS_MAY_CHANGE_THIS_MACHINE=1"),
-                std::string::npos)
-          << decision.reason;
+      EXPECT_THAT(decision.reason, HasSubstr(c.opt_in && std::wstring(c.opt_in) == L"1"
+                                                 ? "elevated"
+                                                 : "TARNVALE_TESTS_MAY_CHANGE_THIS_MACHINE=1"));
     }
   }
 }
@@ -64,12 +65,11 @@ TEST(MachineStateTest, StateThatIsAlreadyThereIsNamedAndRefused) {
     SCOPED_TRACE(under_wine ? "Wine" : "Windows");
     const MachineChangeDecision decision = DecideMachineChanges(under_wine, L"1", true, existing);
     EXPECT_EQ(decision.outcome, Outcome::kRefused);
-    EXPECT_NE(decision.reason.find("Nothing was changed"), std::string::npos) << decision.reason;
+    EXPECT_THAT(decision.reason, HasSubstr("Nothing was changed"));
     for (const std::wstring& label : existing) {
-      EXPECT_NE(decision.reason.find(std::string(label.begin(), label.end())), std::string::npos)
-          << decision.reason;
+      EXPECT_THAT(decision.reason, HasSubstr(std::string(label.begin(), label.end())));
     }
-    EXPECT_EQ(decision.reason.find("No Such Key"), std::string::npos) << decision.reason;
+    EXPECT_THAT(decision.reason, Not(HasSubstr("No Such Key")));
   }
 }
 

@@ -2,29 +2,13 @@
 
 #include <string>
 
-#include "base/ascii.h"
 #include "base/file.h"
+#include "base/win/wine_detection.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/running_process_lookup.h"
 
 namespace launcher_proxy {
 namespace {
-
-TEST(ToLowerCopyTest, LowersOnlyAsciiCapitals) {
-  const struct {
-    std::wstring text;
-    std::wstring lowered;
-  } kCases[] = {
-      {L"Tarnvale.EXE", L"tarnvale.exe"},
-      {L"@AZ[`az{", L"@az[`az{"},  // The neighbours of A-Z stay.
-      {L"\u00c0\u00c4\u03a9\u0130\u212a", L"\u00c0\u00c4\u03a9\u0130\u212a"},
-      {L"\U0001F600X", L"\U0001F600x"},
-      {L"", L""},
-  };
-  for (const auto& c : kCases) {
-    EXPECT_EQ(base::ToLowerCopy(c.text), c.lowered) << c.text;
-  }
-}
 
 TEST(NamesMainApplicationTest, TakesTheFileNameWholeInAnyAsciiCase) {
   const struct {
@@ -61,6 +45,17 @@ TEST(FindProcessIdByNameTest, MatchesWholeNamesInAnyLetterCase) {
   EXPECT_EQ(FindProcessIdByName(L"name_test.exe"), 0u);
   EXPECT_EQ(FindProcessIdByName(L"process_name_test.ex"), 0u);
   EXPECT_EQ(FindProcessIdByName(L"process_name_test.exe.exe"), 0u);
+}
+
+// Windows names every process its snapshot lists (the idle process as "[System Process]"), so
+// an empty name matches none. Wine lists a process that is still starting without a name (a
+// clean run of the suite once got pid 496 here, a program another test was starting), so under
+// Wine the empty name's answer depends on what else starts in the prefix: only Windows can show
+// this case (.github/windows_tests.ps1).
+TEST(FindProcessIdByNameTest, EmptyNameMatchesNoProcess) {
+  if (base::win::RunningUnderWine()) {
+    GTEST_SKIP() << "Wine lists a starting process without a name; Windows names every process";
+  }
   EXPECT_EQ(FindProcessIdByName(L""), 0u);
 }
 

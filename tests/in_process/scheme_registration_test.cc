@@ -10,11 +10,11 @@
 
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
-#include "launcher_proxy/scheme_names.h"
 #include "scheme_registration/command_parts.h"
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/same_file.h"
+#include "scheme_registration/scheme_names.h"
 #include "scheme_registration/scheme_registration.h"
 #include "test_support/binary_folder.h"
 #include "test_support/exact_registry_value.h"

@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "base/win/scoped_handle.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "test_support/installation_fixture.h"
-#include "test_support/line_lists.h"
 #include "test_support/program_start.h"
 
 namespace test_support {
 namespace {
 
 using base::win::ScopedHandle;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAreArray;
 using launcher_proxy::kExitLauncherNotFound;
 
 const std::string kNotFound = "Can't find tarnvale location ";
@@ -66,7 +68,7 @@ TEST_F(DeepLinkLogTest, LogLinesAreAppendedInOrder) {
   WriteFileBytes(LogFile(), "earlier\r\n");
   RunFailingProxy(L"first");
   RunFailingProxy(L"second");
-  EXPECT_TRUE(SameLines(LogLines(), {"earlier", kNotFound + "first", kNotFound + "second"}));
+  EXPECT_THAT(LogLines(), ElementsAre("earlier", kNotFound + "first", kNotFound + "second"));
 }
 
 TEST_F(DeepLinkLogTest, MissingLogFolderIsNotCreated) {
@@ -93,7 +95,7 @@ TEST_F(DeepLinkLogTest, ManyProxiesFailingAtOnceLoseNoLogLine) {
     EXPECT_EQ(WaitForExitCode(std::move(process)), ExitCode(kExitLauncherNotFound));
   }
 
-  EXPECT_TRUE(SameLinesInAnyOrder(LogLines(), expected));
+  EXPECT_THAT(LogLines(), UnorderedElementsAreArray(expected));
 }
 
 TEST_F(DeepLinkLogTest, ConcurrentWritersKeepEveryLogLineWhole) {
@@ -117,7 +119,7 @@ TEST_F(DeepLinkLogTest, ConcurrentWritersKeepEveryLogLineWhole) {
                          std::string(200, static_cast<char>('a' + i)));
     }
   }
-  EXPECT_TRUE(SameLinesInAnyOrder(LogLines(), expected)) << "log lines missing or torn";
+  EXPECT_THAT(LogLines(), UnorderedElementsAreArray(expected)) << "log lines missing or torn";
 }
 
 ScopedHandle OpenLog(DWORD access, DWORD share) {
@@ -264,7 +266,7 @@ TEST_F(DeepLinkLogTest, ProxiesGivingUpOnAStuckWriterTogetherStillKeepEveryLogLi
       EXPECT_EQ(WaitForExitCode(std::move(proxy.process)), ExitCode(kExitLauncherNotFound));
     }
   }
-  EXPECT_TRUE(SameLinesInAnyOrder(LogLines(), expected)) << "log lines missing or torn";
+  EXPECT_THAT(LogLines(), UnorderedElementsAreArray(expected)) << "log lines missing or torn";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "tarnvale_version.h"
 #include "test_support/binary_folder.h"
@@ -15,6 +16,9 @@
 
 namespace test_support {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ExecutableResourcesTest : public ::testing::Test {
  protected:
@@ -99,10 +103,10 @@ TEST(VersionResourceTest, EachProgramCarriesTheBuildsVersionAndItsNames) {
 
 TEST_F(ExecutableResourcesTest, ManifestAsksForNothingButTheCallersRights) {
   const std::string manifest = Resource(RT_MANIFEST, MAKEINTRESOURCEW(1));
-  EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
-  EXPECT_NE(manifest.find("uiAccess=\"false\""), std::string::npos);
+  EXPECT_THAT(manifest, HasSubstr("level=\"asInvoker\""));
+  EXPECT_THAT(manifest, HasSubstr("uiAccess=\"false\""));
   for (const char* absent : {"dependency", "compatibility", "windowsSettings", "file "}) {
-    EXPECT_EQ(manifest.find(absent), std::string::npos) << absent;
+    EXPECT_THAT(manifest, Not(HasSubstr(absent)));
   }
 }
 
@@ -147,7 +151,7 @@ TEST(ExecutableImageTest, IsA64BitWindowlessProgramImportingOnlySystemDlls) {
         std::wstring(system_folder) + L"\\" + std::wstring(dll.begin(), dll.end());
     EXPECT_TRUE(PathExists(path)) << dll << " is not a system DLL";
     for (const char* runtime : {"libstdc++", "libgcc", "libwinpthread", "vcruntime", "msvcp"}) {
-      EXPECT_EQ(dll.find(runtime), std::string::npos) << dll;
+      EXPECT_THAT(dll, Not(HasSubstr(runtime)));
     }
   }
   EXPECT_FALSE(facts.imported_dlls.empty());
@@ -186,7 +190,8 @@ TEST(ExecutableImageTest, FunctionsWithBuffersCheckTheirStackFrames) {
 #else
   // A function that checks its frame calls the stack protector's failure routine, a fast fail
   // with the stack-cookie code (mov ecx, 2; int 29h). The linker keeps that routine only when
-  // something calls it, so its bytes in the image show that the checks are there.
+  // something calls it, so its bytes in the image show that the checks are there. (Not
+  // HasSubstr: its failure would print the whole image.)
   const std::string image = ReadFileBytes(ProxyExe());
   EXPECT_NE(image.find(std::string("\xB9\x02\x00\x00\x00\xCD\x29", 7)), std::string::npos);
 #endif

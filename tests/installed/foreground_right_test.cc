@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "test_support/installation_fixture.h"
-#include "test_support/line_lists.h"
 #include "test_support/program_start.h"
 
 namespace test_support {
@@ -23,6 +23,8 @@ namespace {
 using launcher_proxy::kExitLauncherNotFound;
 using launcher_proxy::kExitLauncherNotStarted;
 using launcher_proxy::kExitLauncherStarted;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // Set by run_relay_traced.sh: the Windows path of the trace.
 const wchar_t kRelayTraceVariable[] = L"TARNVALE_TEST_RELAY_TRACE";
@@ -113,12 +115,12 @@ TEST_F(ForegroundRightTest, OnlyTheStartedLauncherGetsItAndOnlyWhenItStarted) {
   const std::string trace = ReadFileBytes(trace_path_);
   ASSERT_FALSE(trace.empty()) << "no trace at " << ::testing::PrintToString(trace_path_);
   // The right goes to the launcher, after it has started, and to nobody else.
-  EXPECT_TRUE(SameLines(TracedEventsOf(started, trace),
-                        {StartedEvent(report->process_id), GrantEvent(report->process_id)}))
+  EXPECT_THAT(TracedEventsOf(started, trace),
+              ElementsAre(StartedEvent(report->process_id), GrantEvent(report->process_id)))
       << "the proxy that started the launcher";
-  EXPECT_TRUE(SameLines(TracedEventsOf(not_started, trace), {}))
+  EXPECT_THAT(TracedEventsOf(not_started, trace), IsEmpty())
       << "the proxy whose launcher could not start";
-  EXPECT_TRUE(SameLines(TracedEventsOf(not_found, trace), {}))
+  EXPECT_THAT(TracedEventsOf(not_found, trace), IsEmpty())
       << "the proxy that found no launcher";
 }
 

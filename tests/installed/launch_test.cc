@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "base/win/scoped_handle.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "test_support/installation_fixture.h"
-#include "test_support/line_lists.h"
 #include "test_support/program_start.h"
 
 namespace test_support {
@@ -22,12 +22,11 @@ namespace {
 using launcher_proxy::kExitLauncherNotFound;
 using launcher_proxy::kExitLauncherNotStarted;
 using launcher_proxy::kExitLauncherStarted;
+using ::testing::ElementsAreArray;
 
 class LaunchTest : public InstallationFixture {
  protected:
-  void SetUp() override {
-    InstallationFixture::SetUp();
-    if (ChangesRefused()) return;
+  void SetUpMachine() override {
     install_folder_ = ScratchFolder() + L"install dir\\";
     InstallRecordedLauncher(install_folder_);
   }
@@ -93,8 +92,8 @@ TEST_F(LaunchTest, ArgumentsReachTheLauncherUnchangedThroughBothItsSplitters) {
     command_line += quoted + L"\"";
   }
   const LauncherReport report = LaunchWith(command_line);
-  EXPECT_TRUE(SameLines(report.argv, argv)) << "CommandLineToArgvW";
-  EXPECT_TRUE(SameLines(report.crt_argv, argv)) << "the C runtime";
+  EXPECT_THAT(report.argv, ElementsAreArray(argv)) << "CommandLineToArgvW";
+  EXPECT_THAT(report.crt_argv, ElementsAreArray(argv)) << "the C runtime";
 }
 
 TEST_F(LaunchTest, CommandLineNearTheLimitIsForwardedWhole) {

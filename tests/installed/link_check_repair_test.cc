@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
-#include "launcher_proxy/scheme_names.h"
-#include "base/utf.h"
 #include "link_check/exit_codes.h"
 #include "link_check/repair.h"
+#include "scheme_registration/scheme_names.h"
 #include "test_support/captured_run.h"
 #include "test_support/installation_fixture.h"
 #include "test_support/json_reader.h"
 #include "test_support/link_check_run.h"
 #include "test_support/machine_snapshot.h"
-#include "test_support/registry_key.h"
 #include "test_support/package_names.h"
+#include "test_support/registry_key.h"
 #include "test_support/test_names.h"
 #include "test_support/test_scheme.h"
 

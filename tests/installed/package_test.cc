@@ -20,7 +20,7 @@
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/running_process_lookup.h"
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 #include "test_support/executable_facts.h"
 #include "test_support/installed_package.h"
 #include "test_support/installer_fixture.h"

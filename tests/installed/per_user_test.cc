@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
-#include "launcher_proxy/scheme_names.h"
-#include "base/utf.h"
+#include "scheme_registration/scheme_names.h"
 #include "test_support/installer_fixture.h"
-#include "test_support/test_names.h"
 #include "test_support/registry_key.h"
 #include "test_support/shell_open.h"
+#include "test_support/test_names.h"
 #include "test_support/test_scheme.h"
 
 namespace test_support {

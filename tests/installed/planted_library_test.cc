@@ -40,9 +40,7 @@ std::wstring PlantedLibrary() { return BinaryFolder() + L"planted_library.dll"; 
 
 class PlantedLibraryTest : public InstallationFixture {
  protected:
-  void SetUp() override {
-    InstallationFixture::SetUp();
-    if (ChangesRefused()) return;
+  void SetUpMachine() override {
     proxy_folder_ = ScratchFolder() + L"proxy copy\\";
     caller_folder_ = ScratchFolder() + L"caller dir\\";
     MakeFolders(proxy_folder_);

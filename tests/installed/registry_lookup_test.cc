@@ -30,9 +30,7 @@ struct RecordCase {
 
 class RegistryLookupTest : public InstallationFixture {
  protected:
-  void SetUp() override {
-    InstallationFixture::SetUp();
-    if (ChangesRefused()) return;
+  void SetUpMachine() override {
     recorded_ = ScratchFolder() + L"registry install\\";
     InstallLauncherIn(recorded_);
     InstallLauncherIn(ProgramFilesInstallFolder());

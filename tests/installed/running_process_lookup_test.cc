@@ -24,9 +24,7 @@ using launcher_proxy::kMainProcessName;
 
 class RunningProcessLookupTest : public InstallationFixture {
  protected:
-  void SetUp() override {
-    InstallationFixture::SetUp();
-    if (ChangesRefused()) return;
+  void SetUpMachine() override {
     recorded_ = ScratchFolder() + L"recorded install\\";
     InstallRecordedLauncher(recorded_);
   }

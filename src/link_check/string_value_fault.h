@@ -1,5 +1,5 @@
-#ifndef LINK_CHECK_REGISTRY_VALUE_H_
-#define LINK_CHECK_REGISTRY_VALUE_H_
+#ifndef LINK_CHECK_STRING_VALUE_FAULT_H_
+#define LINK_CHECK_STRING_VALUE_FAULT_H_
 
 #include <windows.h>
 
@@ -43,4 +43,4 @@ std::wstring RegistryTypeName(DWORD type);
 
 }  // namespace link_check
 
-#endif  // LINK_CHECK_REGISTRY_VALUE_H_
+#endif  // LINK_CHECK_STRING_VALUE_FAULT_H_

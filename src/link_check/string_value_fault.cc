@@ -1,4 +1,4 @@
-#include "link_check/registry_value.h"
+#include "link_check/string_value_fault.h"
 
 namespace link_check {
 

@@ -1,6 +1,7 @@
-// The DLL is built small, as the proxy is (base/small_runtime/no_exceptions.cc): without
+// TarnvaleSchemeRegistration.dll is built small, as the proxy is (no_exceptions.cc): without
 // exception support, and with the standard library's throws replaced by an end of the process.
 // Besides those the proxy needs, the DLL's strings call one more: a position past a string's end.
+// The proxy does not link this file.
 #include <cstdlib>  // Also defines __GLIBCXX__ when the library is libstdc++.
 
 #if defined(__GLIBCXX__)

@@ -1,5 +1,5 @@
-#ifndef LAUNCHER_PROXY_SCHEME_NAMES_H_
-#define LAUNCHER_PROXY_SCHEME_NAMES_H_
+#ifndef SCHEME_REGISTRATION_SCHEME_NAMES_H_
+#define SCHEME_REGISTRATION_SCHEME_NAMES_H_
 
 // The names under which the ways to ship register the tarnvale: scheme and offer the proxy to
 // Windows' Settings, and under which the link check and the tests read them. Every key below is
@@ -41,4 +41,4 @@ inline constexpr wchar_t kUserChoiceLatestSubkey[] = L"UserChoiceLatest";
 
 }  // namespace launcher_proxy
 
-#endif  // LAUNCHER_PROXY_SCHEME_NAMES_H_
+#endif  // SCHEME_REGISTRATION_SCHEME_NAMES_H_
