@@ -18,8 +18,9 @@ packages+=(wixl msitools osslsigncode openssl)
 # Debian's) is kept.
 packages+=(nsis xvfb xauth)
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
-# The reproducibility check copies the tree's files as git lists them.
-packages+=(git)
+# The reproducibility check copies the tree's files as git lists them; the release test reads the
+# release ZIP with unzip.
+packages+=(git unzip)
 # The second compiler (the clang-wine preset) and the format and lint checks, version 14 each.
 packages+=(clang-14 lld-14 llvm-14 clang-format-14 clang-tidy-14)
 missing=()
