@@ -61,10 +61,11 @@ if [[ ${TARNVALE_WITH_DISPLAY:-} != 1 ]]; then
     exit 1
   fi
   # In a process group of its own, so that an interruption reaches every program of the run:
-  # the check itself then ends its prefix's Wine processes.
-  TARNVALE_WITH_DISPLAY=1 setsid xvfb-run -a "$0" --timeout "$timeout_seconds" \
-    --rounds "$rounds" --build "$build" ${work:+--work "$work"} $( ((keep)) && echo --keep) \
-    "$installer" -- "${installer_arguments[@]}" &
+  # the check itself then ends its prefix's Wine processes. The search for a free display starts
+  # at a random number: checks started at once (the tests) would otherwise race for the first.
+  TARNVALE_WITH_DISPLAY=1 setsid xvfb-run -a -n $((100 + RANDOM % 800)) "$0" \
+    --timeout "$timeout_seconds" --rounds "$rounds" --build "$build" ${work:+--work "$work"} \
+    $( ((keep)) && echo --keep) "$installer" -- "${installer_arguments[@]}" &
   check=$!
   for signal_status in HUP:129 INT:130 TERM:143; do
     trap "kill -TERM -- -$check 2>/dev/null; wait $check; exit ${signal_status#*:}" \
