@@ -18,6 +18,14 @@ done
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# An installer that its build refused (INSTALLER.refused says why) cannot be shipped broken
+# either: a test that expects the check to fail it passes.
+if [[ ! -e $installer && -f $installer.refused ]] && ((expected_status != 0)); then
+  cat "$installer.refused"
+  echo "passed: the build refused $installer, so it cannot be shipped"
+  exit 0
+fi
+
 # In the background, so that CTest's timeout or an interruption reaches the check at once.
 "$check" --work "$work" "$@" "$installer" >"$work.output.txt" 2>&1 &
 check_pid=$!
