@@ -19,9 +19,12 @@ packages+=(wixl msitools osslsigncode openssl)
 # an npm package too (tests/build/workflow_check/). A Node.js that brings its own npm (not
 # Debian's) is kept.
 packages+=(nsis xvfb xauth)
+# scripts/check_installer.sh reads the link check's JSON report with jq.
+packages+=(jq)
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
-# The reproducibility check copies the tree's files as git lists them.
-packages+=(git)
+# The reproducibility check copies the tree's files as git lists them; the release test reads the
+# release ZIP with unzip.
+packages+=(git unzip)
 # The second compiler (the clang-wine preset) and the format and lint checks, version 14 each.
 packages+=(clang-14 lld-14 llvm-14 clang-format-14 clang-tidy-14)
 missing=()

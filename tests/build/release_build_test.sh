@@ -20,7 +20,9 @@
 set -euo pipefail
 cmake=$1 cpack=$2 source=$3 osslsigncode=$4 msiextract=$5 msiinfo=$6 windres=$7 wine_runner=$8
 version=1.2.3.4 product_version=1.2.3004 version_number="1, 2, 3, 4"
-command -v unzip >/dev/null || { echo "SKIP: unzip not found"; exit 77; }
+# A tool that scripts/setup.sh installs fails the test when it is missing: a skip would pass it.
+command -v unzip >/dev/null ||
+  { echo "FAIL: unzip not found (Debian: unzip, which scripts/setup.sh installs)"; exit 1; }
 . "$(dirname "$0")/signing_test_setup.sh"
 signing_test_certificate
 

@@ -4,7 +4,9 @@
 # (cert.pem verifies what it signs) and puts it into the build's signing environment, without a
 # time-stamp server.
 for tool in openssl "$osslsigncode"; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool not found"; exit 77; }
+  # scripts/setup.sh installs both: a missing one fails the test, it never skips it.
+  command -v "$tool" >/dev/null ||
+    { echo "FAIL: $tool not found (Debian: openssl and osslsigncode, which scripts/setup.sh installs)"; exit 1; }
 done
 
 work=$(mktemp -d)
