@@ -110,6 +110,8 @@ TEST_F(PerUserTest, FilledInTemplateRegistersEveryValueAndTheRemoveFileTakesThem
   const std::vector<std::vector<std::wstring>> before = UserSnapshot();
   const bool had_registered_applications =
       RegistryKeyExists(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey);
+  // Windows always has the user's Classes key; a fresh Wine prefix may not, until a first write.
+  const bool had_classes = RegistryKeyExists(HKEY_CURRENT_USER, L"Software\\Classes");
   const std::wstring folder = ScratchFolder() + L"J\u00fcrgen \u0141ukasz\\AppData\\Tarnvale\\";
   MakeFolders(folder);
   const std::wstring proxy = folder + kProxyName;
@@ -150,6 +152,10 @@ TEST_F(PerUserTest, FilledInTemplateRegistersEveryValueAndTheRemoveFileTakesThem
     // key that the import created stays, empty. The test created it, so it removes it.
     EXPECT_TRUE(NamesUnder(launcher_proxy::kRegisteredApplicationsKey).empty());
     ::RegDeleteKeyW(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey);
+  }
+  if (!had_classes) {
+    EXPECT_TRUE(NamesUnder(L"Software\\Classes").empty());
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Classes");
   }
   EXPECT_EQ(UserSnapshot(), before);
 }
