@@ -22,8 +22,9 @@
 ;    keeps one registration and never takes one that another program wrote in the meantime.
 ;  - Uninstall removes the registration only while its command names this installation's proxy,
 ;    compared as files (the same path once normalised, or the same file), then the file. An
-;    upgrade that runs the old uninstaller before the new installer passes KEEP 1: the file and
-;    the registration stay for the new installer to replace, so links keep working throughout.
+;    upgrade that runs the old uninstaller (in place: _?=) before the new installer passes
+;    KEEP 1: the file and the registration stay for the new installer to replace, so links keep
+;    working throughout.
 ; The macros change no registry view (SetRegView) of the script: the DLL opens its own.
 !if ${NSIS_CHAR_SIZE} != 2
   !error "TarnvaleLauncherProxy.nsh needs a Unicode installer: put 'Unicode true' at the top of the script (an ANSI installer would install into, and register, a folder name mangled to its code page)"
@@ -45,6 +46,18 @@
   File "/oname=$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}" "${TARNVALE_SCHEME_DLL}"
 !macroend
 
+; $OUT: the proxy's path in $INSTDIR as Windows names it (/D=C:\Games\\tarnvale installs into
+; C:\Games\tarnvale), made from the folder's full path and never from the file's: GetFullPathName
+; empties its output for a file that is gone, and the uninstall of a proxy already deleted (an
+; antivirus quarantine) must still remove the registration that names it.
+!macro _TarnvaleProxyPath OUT
+  GetFullPathName ${OUT} "$INSTDIR"
+  ${If} ${OUT} == ""
+    StrCpy ${OUT} "$INSTDIR"
+  ${EndIf}
+  StrCpy ${OUT} "${OUT}\${TARNVALE_PROXY_NAME}"
+!macroend
+
 !macro TarnvaleInstallProxy TAKEOVER
   Push $0
   Push $1
@@ -58,8 +71,7 @@
   SetOutPath "$INSTDIR"
   File "/oname=${TARNVALE_PROXY_NAME}" "${TARNVALE_PROXY_EXE}"
   !insertmacro _TarnvaleExtractSchemeDll
-  ; The folder as Windows names the file: /D=C:\Games\\tarnvale installs into C:\Games\tarnvale.
-  GetFullPathName $2 "$INSTDIR\${TARNVALE_PROXY_NAME}"
+  !insertmacro _TarnvaleProxyPath $2
   ; The path travels in a register, never inside the call's text, whatever the folder holds.
   System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleRegisterScheme(w r2, i r1, w .r3, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
   ${If} $0 == 1
@@ -80,7 +92,7 @@
   Push $2
   ${If} "${KEEP}" != 1
     !insertmacro _TarnvaleExtractSchemeDll
-    GetFullPathName $1 "$INSTDIR\${TARNVALE_PROXY_NAME}"
+    !insertmacro _TarnvaleProxyPath $1
     ; The registration goes before the file, so that no link is handed to a missing file.
     System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleUnregisterScheme(w r1, w .r2, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
     ${If} $0 == 1

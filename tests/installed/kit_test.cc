@@ -406,6 +406,27 @@ TEST_P(KitTest, WhatTheUninstallerCannotReadIsLeftAndTheUninstallSucceeds) {
   }
 }
 
+// The proxy's file gone before the uninstall (an antivirus quarantine, a user's clean-up): the
+// uninstaller names the proxy from its folder, never from the file, and removes the
+// registration that still names it, in the default folder and in one typed with a trailing
+// backslash.
+TEST_P(KitTest, UninstallAfterTheProxyIsGoneRemovesItsRegistration) {
+  const std::wstring typed = ScratchFolder() + L"quarantined\\";
+  const std::wstring folder = ScratchFolder() + L"quarantined";
+  for (const bool default_folder : {true, false}) {
+    SCOPED_TRACE(default_folder ? "the default folder" : "a folder typed with a backslash");
+    StartAfresh();
+    InstallLauncherIn(ProgramFilesInstallFolder());
+    ASSERT_TRUE(Install(default_folder ? L"" : GetParam().folder_switch(typed)));
+    const std::wstring proxy = default_folder ? Proxy() : ProxyIn(folder);
+    ExpectRegistrationFor(proxy);
+    ASSERT_TRUE(::DeleteFileW(proxy.c_str()));
+    Uninstall();
+    ExpectNothingRegistered();
+    if (!default_folder) ExpectFolderEmptiedAndGone(folder);
+  }
+}
+
 // An NSIS upgrade runs the old uninstaller before the new installer; told that it is one, the
 // uninstaller keeps the proxy and its registration for the new installer to replace, so links
 // work throughout. (Inno Setup upgrades by installing over the old version, tested above.)
@@ -421,6 +442,39 @@ TEST_P(NsisUpgradeTest, TheOldUninstallerKeepsTheProxyForTheNewInstaller) {
   ASSERT_TRUE(InstallKit(GetParam(), L"", NextReleaseOf(GetParam())));
   EXPECT_TRUE(ReadFileBytes(Proxy()) == NextReleaseExe()) << "not the next release's exe";
   ExpectRegistrationFor(Proxy());
+  Uninstall();
+  EXPECT_FALSE(PathExists(Proxy()));
+  ExpectNothingRegistered();
+}
+
+// The copy of itself that an NSIS uninstaller started without _?= runs from %TEMP%
+// (~nsu<n>.tmp\Un.exe; NSIS 2 named it Au_.exe), once it has ended: the installer that started it
+// has long returned.
+void WaitForUninstallerCopies() {
+  for (int i = 0; i < 200 && (launcher_proxy::FindProcessIdByName(L"Un.exe") != 0 ||
+                              launcher_proxy::FindProcessIdByName(L"Au_.exe") != 0);
+       ++i) {
+    ::Sleep(50);
+  }
+}
+
+// The next release's installer over the installed sample, into the same folder: it runs the
+// installed uninstaller in place (_?=, which ExecWait then waits for) as an upgrade, and
+// replaces the proxy. Once every uninstaller has ended, the new uninstaller, its Uninstall key
+// and the registration are there, and the old uninstaller's copy deleted nothing of them.
+TEST_P(NsisUpgradeTest, TheNextReleaseUpgradesInPlaceAndKeepsItsUninstaller) {
+  InstallLauncherIn(ProgramFilesInstallFolder());
+  ASSERT_TRUE(Install());
+  const std::wstring uninstaller =
+      DefaultFolder() + L"\\Uninstall " + kProductDisplayName + L".exe";
+  ASSERT_TRUE(InstallKit(GetParam(), L"", NextReleaseOf(GetParam())));
+  WaitForUninstallerCopies();
+  EXPECT_TRUE(ReadFileBytes(Proxy()) == NextReleaseExe()) << "not the next release's exe";
+  EXPECT_TRUE(PathExists(uninstaller));
+  EXPECT_EQ(UninstallValue(GetParam(), L"DisplayVersion").value, TARNVALE_NEXT_VERSION);
+  EXPECT_EQ(UninstallValue(GetParam(), L"UninstallString").value, L"\"" + uninstaller + L"\"");
+  ExpectRegistrationFor(Proxy());
+  ExpectLinkReaches(Proxy());
   Uninstall();
   EXPECT_FALSE(PathExists(Proxy()));
   ExpectNothingRegistered();

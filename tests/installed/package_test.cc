@@ -507,6 +507,33 @@ TEST_F(PackageTest, ARolledBackInstallOrUninstallLeavesTheRegistrationAsItWas) {
   }
 }
 
+// The proxy's file gone before the uninstall (an antivirus quarantine): the unregister action
+// names the proxy from INSTALLDIR, never from the file, and removes the registration that still
+// names it; the package, and a studio's product with the component group in a folder chosen at
+// install time.
+TEST_F(PackageTest, UninstallAfterTheProxyIsGoneRemovesItsRegistration) {
+  const std::wstring second_folder = ScratchFolder() + L"second product\\";
+  const struct {
+    const char* what;
+    std::wstring msi;
+    std::wstring properties;
+    std::wstring proxy;
+  } kProducts[] = {
+      {"the package", PackagePath(), L"", Proxy()},
+      {"a product with the group", SecondProductPath(), L"INSTALLDIR=\"" + second_folder + L"\"",
+       second_folder + kProxyName},
+  };
+  for (const auto& p : kProducts) {
+    SCOPED_TRACE(p.what);
+    InstalledPackage installed;
+    installed.Install(p.msi, p.properties);
+    ExpectRegistrationFor(p.proxy);
+    ASSERT_TRUE(::DeleteFileW(p.proxy.c_str()));
+    ASSERT_TRUE(installed.Uninstall());
+    ExpectNoRegistration();
+  }
+}
+
 // The package takes the scheme only when it is absent or already names a
 // TarnvaleLauncherProxy.exe, or when TARNVALE_SCHEME_TAKEOVER=1 asks for it; uninstall removes
 // only what it wrote. The other registrations are the test's own, written first, removed last.
