@@ -159,6 +159,21 @@ for arch in x86 x64; do
       esac
     done
     printf '%s\n' "$actions" | grep -F '[#' && fail "$arch: a custom action names a file's key"
+    # What the rollback actions put back is read after an older product's removal and before the
+    # actions' data is built from it.
+    sequence=$(rows "$msi" InstallExecuteSequence)
+    at() { printf '%s\n' "$sequence" | awk -F'\t' -v a="$1" '$1 == a { print $3 }'; }
+    read_at=$(at TarnvaleReadRegistration)
+    [ -n "$read_at" ] || fail "$arch: the registration before the script is not read"
+    removal_at=$(at RemoveExistingProducts)
+    if [ -n "$removal_at" ] && [ -n "$read_at" ] && ((read_at < removal_at)); then
+      fail "$arch: the registration is read ($read_at) before an older product goes ($removal_at)"
+    fi
+    for data in TarnvaleUndoRegisterSchemeData TarnvaleUndoUnregisterSchemeData; do
+      data_at=$(at $data)
+      [ -n "$read_at" ] && [ -n "$data_at" ] && ((data_at <= read_at)) &&
+        fail "$arch: $data ($data_at) is built before the registration is read ($read_at)"
+    done
     # On a here-string, not a pipe: grep -q stops reading at its match, and under pipefail the
     # writer it leaves behind would fail the check now and then.
     binaries=$(rows "$msi" Binary)
