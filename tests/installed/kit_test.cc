@@ -136,6 +136,36 @@ void UninstallKit(const Kit& kit, const std::wstring& options = std::wstring()) 
   EXPECT_FALSE(PathExists(uninstaller));
 }
 
+// The copy of itself that an NSIS uninstaller started without _?= runs from %TEMP%
+// (~nsu<n>.tmp\Un.exe; NSIS 2 named it Au_.exe), once it has ended: the installer that started it
+// has long returned.
+void WaitForUninstallerCopies() {
+  for (int i = 0; i < 200 && (launcher_proxy::FindProcessIdByName(L"Un.exe") != 0 ||
+                              launcher_proxy::FindProcessIdByName(L"Au_.exe") != 0);
+       ++i) {
+    ::Sleep(50);
+  }
+}
+
+// The folders in %TEMP% (an installer's plug-in or temporary folder) that hold a copy of the DLL.
+size_t FoldersInTempHoldingTheDll() {
+  wchar_t temp[MAX_PATH + 1] = {};
+  ::GetTempPathW(MAX_PATH + 1, temp);
+  size_t count = 0;
+  WIN32_FIND_DATAW found = {};
+  HANDLE search = ::FindFirstFileW((std::wstring(temp) + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    const std::wstring name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L".." &&
+        PathExists(temp + name + L"\\" + kSchemeDllName)) {
+      ++count;
+    }
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return count;
+}
+
 // Opens a link through the shell: |proxy| must start the launcher with it.
 void ExpectLinkReaches(const std::wstring& proxy) {
   const ShellOpenResult opened = OpenThroughShell(kLink);
@@ -190,6 +220,7 @@ class KitTest : public InstallerFixture, public ::testing::WithParamInterface<Ki
 // The default folder, beside the launcher; uninstalled while the launcher the proxy started
 // still runs, which leaves the launcher's folder and the log alone.
 TEST_P(KitTest, InstallsRegistersAndUninstallsOnlyWhatItAdded) {
+  const size_t leftover_dlls = FoldersInTempHoldingTheDll();
   InstallLauncherIn(ProgramFilesInstallFolder(), IdleProgramExe());
   const std::string kEarlierLine = "Can't find tarnvale location \"tarnvale://earlier\"\r\n";
   WriteFileBytes(LogFile(), kEarlierLine);
@@ -208,6 +239,10 @@ TEST_P(KitTest, InstallsRegistersAndUninstallsOnlyWhatItAdded) {
   EXPECT_TRUE(PathExists(Launcher()));
   EXPECT_EQ(ReadFileBytes(LogFile()), kEarlierLine);
   EXPECT_NE(launcher_proxy::FindProcessIdByName(kLauncherFileName), 0u) << "the launcher ended";
+  // Each run unloads the DLL after its call, so that its plug-in folder in %TEMP% goes with it
+  // when the run ends.
+  WaitForUninstallerCopies();
+  EXPECT_EQ(FoldersInTempHoldingTheDll(), leftover_dlls) << "a temporary copy of the DLL stays";
 }
 
 // Folders a user may type or a studio may choose: each registers the exact quoted command of
@@ -260,12 +295,15 @@ TEST_P(KitTest, ARegistrationThatIsThereIsRespected) {
   const struct {
     const wchar_t* what;
     std::wstring registered;
-    bool takeover;
+    std::wstring switches;
     bool taken;
   } kCases[] = {
-      {L"one naming a proxy elsewhere", proxy_elsewhere, false, true},
-      {L"one naming another program", other_program, false, false},
-      {L"one naming another program, taken over", other_program, true, true},
+      {L"one naming a proxy elsewhere", proxy_elsewhere, L"", true},
+      {L"one naming another program", other_program, L"", false},
+      // Only 1 asks for the scheme; 0 is a refusal, not a request.
+      {L"one naming another program, the takeover switch 0", other_program, L"/TAKESCHEME=0",
+       false},
+      {L"one naming another program, taken over", other_program, GetParam().takeover, true},
   };
   const GuardedState scheme = SchemeKey();
   const bool inno = std::string(GetParam().name) == kInno.name;
@@ -275,7 +313,7 @@ TEST_P(KitTest, ARegistrationThatIsThereIsRespected) {
     const std::string registered = TakeSnapshot({scheme});
     // Inno Setup's setup log holds the advice (NSIS's details are not logged when silent).
     const std::wstring log = ScratchFolder() + L"setup.log";
-    std::wstring options = c.takeover ? GetParam().takeover : L"";
+    std::wstring options = c.switches;
     if (inno) options += L" /LOG=\"" + log + L"\"";
     ASSERT_TRUE(Install(options));
     EXPECT_TRUE(PathExists(Proxy()));
@@ -447,15 +485,44 @@ TEST_P(NsisUpgradeTest, TheOldUninstallerKeepsTheProxyForTheNewInstaller) {
   ExpectNothingRegistered();
 }
 
-// The copy of itself that an NSIS uninstaller started without _?= runs from %TEMP%
-// (~nsu<n>.tmp\Un.exe; NSIS 2 named it Au_.exe), once it has ended: the installer that started it
-// has long returned.
-void WaitForUninstallerCopies() {
-  for (int i = 0; i < 200 && (launcher_proxy::FindProcessIdByName(L"Un.exe") != 0 ||
-                              launcher_proxy::FindProcessIdByName(L"Au_.exe") != 0);
-       ++i) {
-    ::Sleep(50);
+// The scheme's command naming the proxy by its short name (C:\PROGRA~2\...\TARNVA~1.EXE), as a
+// hand-made or older registration may: the uninstaller asks the DLL while the file is still
+// there, which finds the two names one file, and then deletes it.
+TEST_P(KitTest, UninstallRemovesACommandThatNamesTheProxyByItsShortName) {
+  InstallLauncherIn(ProgramFilesInstallFolder());
+  ASSERT_TRUE(Install());
+  wchar_t short_path[MAX_PATH] = {};
+  const DWORD length = ::GetShortPathNameW(Proxy().c_str(), short_path, MAX_PATH);
+  ASSERT_GT(length, 0u);
+  ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+  ASSERT_NE(std::wstring(short_path), Proxy()) << "the file system gives the proxy no short name";
+  WriteStringValue(HKEY_LOCAL_MACHINE, SchemeSubkey(launcher_proxy::kCommandSubkey), nullptr,
+                   SchemeCommandFor(short_path));
+  Uninstall();
+  EXPECT_FALSE(PathExists(Proxy()));
+  ExpectNothingRegistered();
+}
+
+// A copy that fails (a file of the installation held open by another program) aborts setup
+// before it registers anything: the registration comes after the files, so that no link is
+// handed to a proxy that is not there. (Inno Setup: the DLL's copy in {app} is copied before the
+// proxy, and setup's default answer when silent is to abort.)
+TEST_P(KitTest, AFailedCopyRegistersNothing) {
+  if (std::string(GetParam().name) != kInno.name) {
+    GTEST_SKIP() << "NSIS's File goes on past a file it cannot write when silent";
   }
+  InstallLauncherIn(ProgramFilesInstallFolder());
+  const std::wstring held = ProgramFilesInstallFolder() + kSchemeDllName;
+  WriteFileBytes(held, "held open by another program");
+  base::win::ScopedHandle holder(::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder.IsValid());
+  const std::wstring program = InstallerOf(GetParam());
+  EXPECT_NE(RunProcess(program, L"\"" + program + L"\" " + GetParam().silent), 0u);
+  holder.Reset();
+  EXPECT_FALSE(PathExists(Proxy()));
+  ExpectNothingRegistered();
+  EXPECT_FALSE(UninstallEntryExists(GetParam()));
 }
 
 // The next release's installer over the installed sample, into the same folder: it runs the
