@@ -133,7 +133,7 @@ for arch in x86 x64; do
   mkdir -p "$work/$arch"
   msi=$work/$arch/package.msi
   if "$cmake" -DPROXY_EXE="$proxy" -DSCHEME_DLL="$scheme_dll" -DPRODUCT_VERSION=1.0.1 -DARCH=$arch \
-       -DDEFINES=ProxyComponentGuid=* -DOUTPUT="$msi" -DWORK_DIR="$work/$arch/work" "-DWXS=$sources" \
+       "-DDEFINES=ProxyComponentGuid=*;TestProductUpgradeCode=9E41C7A2-3D58-4B16-A0F3-6C2D8B5E1F47" -DOUTPUT="$msi" -DWORK_DIR="$work/$arch/work" "-DWXS=$sources" \
        -DWIXL="$wixl" -DMSIBUILD="$msibuild" -DMSIINFO="$msiinfo" -DUNSIGNED=ON \
        -P "$script" >"$work/$arch/output.txt" 2>&1; then
     rows "$msi" Component | awk -F'\t' '$5 != "" { print; bad = 1 } END { exit bad }' ||

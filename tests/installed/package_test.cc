@@ -52,6 +52,10 @@ std::string ExeStampedFor(const std::wstring& version) {
 std::wstring Product32Path() {
   return BinaryFolder() + L"package-tests\\TarnvaleLauncherProxy-test-product-x86.msi";
 }
+// The 32-bit product under another upgrade code: a second product with the same component.
+std::wstring SharedProductPath() {
+  return BinaryFolder() + L"package-tests\\TarnvaleLauncherProxy-test-product-shared-x86.msi";
+}
 std::wstring SecondProductPath() {
   return BinaryFolder() + L"package-tests\\TarnvaleLauncherProxy-test-product-second.msi";
 }
@@ -455,6 +459,24 @@ TEST_F(PackageTest, TwoProductsTakeTheGroupIntoTwoFolders) {
     EXPECT_TRUE(RelatedProducts(kTestProduct32UpgradeCode).empty());
     EXPECT_TRUE(RelatedProducts(kTestProductSecondUpgradeCode).empty());
   }
+}
+
+// Two products share the proxy's component (one folder, one component code): removing one keeps
+// the file for the other, so its unregister action, which follows the component's action, does
+// not run, and the registration stays with the proxy that stays. Removing the other takes both.
+TEST_F(PackageTest, AProductThatSharesTheComponentKeepsTheRegistration) {
+  InstalledPackage first, shared;
+  first.Install(Product32Path());
+  shared.Install(SharedProductPath());
+  ExpectRegistrationFor(Proxy());
+  ASSERT_TRUE(first.Uninstall());
+  EXPECT_TRUE(PathExists(Proxy()));
+  ExpectRegistrationFor(Proxy());
+  ExpectLauncherGets(kLink, {kLink});
+  ASSERT_TRUE(shared.Uninstall());
+  EXPECT_FALSE(PathExists(Proxy()));
+  ExpectNoRegistration();
+  EXPECT_TRUE(RelatedProducts(kTestProductSharedUpgradeCode).empty());
 }
 
 // An install or an uninstall that fails after the registration was written or removed is rolled
