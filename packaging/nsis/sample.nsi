@@ -38,6 +38,11 @@ Page directory
 Page instfiles
 UninstPage instfiles
 
+; A later step that fails puts the registration back as the install found it.
+Function .onInstFailed
+  !insertmacro TarnvaleInstallFailed
+FunctionEnd
+
 Section
   ${GetParameters} $0
   ${GetOptions} $0 "/TAKESCHEME=" $1

@@ -547,6 +547,65 @@ TEST_P(NsisUpgradeTest, TheNextReleaseUpgradesInPlaceAndKeepsItsUninstaller) {
   ExpectNothingRegistered();
 }
 
+// The proxy held open by another program when the uninstaller runs: the file cannot be deleted,
+// so the uninstall stops (NSIS's Abort, exit code 2) with the installation and its registration
+// as they were; once the file is free, it uninstalls. (Inno Setup's uninstaller goes on past a
+// file it cannot delete, which it leaves with the registration removed.)
+using NsisUninstallTest = KitTest;
+
+TEST_P(NsisUninstallTest, AnUninstallThatCannotDeleteTheProxyLeavesTheRegistrationAsItWas) {
+  InstallLauncherIn(ProgramFilesInstallFolder());
+  ASSERT_TRUE(Install());
+  const std::string before = TakeSnapshot({SchemeKey()});
+  {
+    base::win::ScopedHandle holder(::CreateFileW(Proxy().c_str(), GENERIC_READ, 0, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder.IsValid());
+    const RegistryString command = UninstallValue(GetParam(), L"UninstallString");
+    ASSERT_EQ(command.status, ERROR_SUCCESS);
+    const std::wstring uninstaller = command.value.substr(1, command.value.find(L'"', 1) - 1);
+    // _?= runs it in place, and so to its end.
+    EXPECT_EQ(RunProcess(uninstaller, command.value + L" /S _?=" + DefaultFolder()), 2u);
+  }
+  EXPECT_TRUE(PathExists(Proxy()));
+  EXPECT_TRUE(UninstallEntryExists(GetParam()));
+  EXPECT_EQ(TakeSnapshot({SchemeKey()}), before);
+  ExpectRegistrationFor(Proxy());
+  ExpectLinkReaches(Proxy());
+  Uninstall();
+  ExpectNothingRegistered();
+}
+
+// A studio's install that fails after the kit's install macro (a later Abort), its .onInstFailed
+// inserting TarnvaleInstallFailed (tests/installed/nsis/failing_install_test.nsi): the
+// registration is as the install found it, none, or another installation's.
+using NsisFailingInstallTest = InstallerFixture;
+
+TEST_F(NsisFailingInstallTest, TheRegistrationIsPutBackAsTheInstallFoundIt) {
+  if (ChangesRefused()) return;
+  ASSERT_STREQ(kNsis.missing, "") << "the NSIS test installer";
+  const std::wstring installer = BinaryFolder() + TARNVALE_NSIS_FAILING_TEST_NAME;
+  ASSERT_TRUE(PathExists(installer)) << WideToUtf8(installer) << " is missing";
+  const std::wstring folder = ScratchFolder() + L"failing install";
+  const std::wstring other_folder = ScratchFolder() + L"other way\\";
+  const std::wstring other = other_folder + kProxyFileName;
+  for (const bool another_installation : {false, true}) {
+    SCOPED_TRACE(another_installation ? "another installation's before" : "none before");
+    StartAfresh();
+    if (another_installation) {
+      MakeFolders(other_folder);
+      ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), other.c_str(), FALSE));
+      RegisterSchemeFor(HKEY_LOCAL_MACHINE, other);
+    }
+    EXPECT_EQ(RunProcess(installer, L"\"" + installer + L"\" /S /D=" + folder), 2u);
+    if (another_installation) {
+      ExpectSchemeRegisteredFor(other);
+    } else {
+      ExpectNothingRegistered();
+    }
+  }
+}
+
 // A studio's NSIS script that chose a registry view writes in it before and after each macro:
 // the macros leave that view as they found it, the 64-bit one or the default 32-bit one.
 using NsisRegistryViewTest = InstallerFixture;
@@ -584,6 +643,7 @@ std::string KitName(const ::testing::TestParamInfo<Kit>& info) { return info.par
 
 INSTANTIATE_TEST_SUITE_P(Kits, KitTest, ::testing::ValuesIn(kKits), KitName);
 INSTANTIATE_TEST_SUITE_P(Kits, NsisUpgradeTest, ::testing::Values(kNsis), KitName);
+INSTANTIATE_TEST_SUITE_P(Kits, NsisUninstallTest, ::testing::Values(kNsis), KitName);
 
 // A studio moving from one way to another: the second way, installed into its own folder, takes
 // the registration (it names a TarnvaleLauncherProxy.exe); removing the first then leaves it in
