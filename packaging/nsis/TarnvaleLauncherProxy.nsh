@@ -108,7 +108,8 @@ Var TarnvaleSchemeWritten
     Push $1
     Push $2
     Push $3
-    !insertmacro _TarnvaleExtractSchemeDll
+    ; The DLL is in $PLUGINSDIR still: the install macro put it there, and the folder goes when
+    ; the installer ends.
     !insertmacro _TarnvaleProxyPath $1
     StrCpy $2 $TarnvaleSchemeBefore
     System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleUndoRegisterScheme(w r1, w r2, w .r3, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
