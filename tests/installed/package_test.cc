@@ -520,8 +520,8 @@ TEST_F(PackageTest, ARolledBackInstallOrUninstallLeavesTheRegistrationAsItWas) {
     EXPECT_EQ(second.StillInstalled().size(), 1u);
     if (RunningUnderWine()) {
       // Wine 8's msiexec runs no rollback for a failed uninstall: the file and the registration
-      // are gone, as the script had got that far. Windows restores the file and runs the action
-      // that registers the proxy again.
+      // are gone, as the script had got that far. Windows restores the file, and the rollback action
+      // puts back what the uninstall removed: the proxy's registration.
       EXPECT_FALSE(PathExists(proxy));
       ExpectNoRegistration();
     } else {
