@@ -36,11 +36,14 @@ foreach ($case in $cases) {
   }
 }
 
-# Cases that skip under Wine, where Windows alone can show the fault they catch.
+# Cases where Windows alone can show the fault they catch: they skip under Wine, or meet there
+# only what Wine's msiexec does in its place.
 $windowsOnly = [ordered]@{
   'ElevatedMainApplicationIsFollowedByAProxyAtMediumIntegrity' = 'the proxy at medium integrity beside an elevated Tarnvale.exe'
   'MainApplicationWithARestrictedTokenIsNotFollowed' = 'a Tarnvale.exe with a restricted token'
   'EmptyNameMatchesNoProcess' = 'the process snapshot, where every process has a name'
+  'AFailedUpgradeLeavesTheOlderReleaseOrNothing' = 'a failed upgrade: 1603, then no related product and no registration naming a missing file'
+  'AnUninstallLeavesTheSchemeToTheInstallationThatHoldsIt' = 'a rolled-back uninstall while another installation holds the scheme'
 }
 foreach ($name in $windowsOnly.Keys) {
   $case = $cases | Where-Object { $_.name -eq $name }

@@ -150,6 +150,7 @@ const std::vector<GuardedState>& StateTheInstallationTestsChange() {
         GuardedState::Product(L"the installed package", kPackageUpgradeCode),
         GuardedState::Product(L"the tests' 32-bit product", kTestProduct32UpgradeCode),
         GuardedState::Product(L"the tests' second product", kTestProductSecondUpgradeCode),
+        GuardedState::Product(L"the tests' shared product", kTestProductSharedUpgradeCode),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kInstallKey, KEY_WOW64_32KEY),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kInstallKey, KEY_WOW64_64KEY),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kSchemeKey, KEY_WOW64_32KEY),

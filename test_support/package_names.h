@@ -12,6 +12,9 @@ inline constexpr wchar_t kTestProduct32UpgradeCode[] = L"{9E41C7A2-3D58-4B16-A0F
 // The second product that takes the component group (tests/installed/package_second_product.wxs).
 inline constexpr wchar_t kTestProductSecondUpgradeCode[] =
     L"{C2A7E5D1-84B3-4F0E-9D62-1B5F3A8C7E90}";
+// The 32-bit product built under another code, sharing its component.
+inline constexpr wchar_t kTestProductSharedUpgradeCode[] =
+    L"{5A1E8C37-2F94-4D60-B7A3-E82C91D4F065}";
 
 // Under HKEY_LOCAL_MACHINE, 64-bit view: the package's own key, which remembers INSTALLDIR.
 inline constexpr wchar_t kPackageKey[] = L"SOFTWARE\\Tarnvale Launcher Proxy";

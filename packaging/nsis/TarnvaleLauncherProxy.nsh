@@ -24,8 +24,15 @@
 ; scheme over, is in docs/shipping.md ("A registration that is already there");
 ; $TarnvaleSchemeResult says which, also in a silent install. Install copies the proxy into
 ; $INSTDIR first; uninstall removes the file last. An upgrade that runs the old uninstaller
-; before the new installer passes KEEP 1: the file, the registration and the record stay for the
-; new installer to replace, so links keep working.
+; (in place: _?=) before the new installer passes KEEP 1: the file, the registration and the
+; record stay for the new installer to replace, so links keep working. A proxy that cannot be
+; deleted (in use) stops the uninstall (Abort) with the registration put back as it was. An
+; install that fails after TarnvaleInstallProxy (a later Abort) puts back the registration it
+; found when the script's .onInstFailed inserts the third macro:
+;
+;   Function .onInstFailed
+;     !insertmacro TarnvaleInstallFailed
+;   FunctionEnd
 ; The macros change no registry view (SetRegView) of the script: the DLL opens its own.
 !if ${NSIS_CHAR_SIZE} != 2
   !error "TarnvaleLauncherProxy.nsh needs a Unicode installer: put 'Unicode true' at the top of the script (an ANSI installer would install into, and register, a folder name mangled to its code page)"
@@ -91,6 +98,22 @@ Var TarnvaleSchemeResult
   !endif
 !macroend
 
+; $OUT: the proxy's path in $INSTDIR as Windows names it (/D=C:\Games\\tarnvale installs into
+; C:\Games\tarnvale), made from the folder's full path and never from the file's: GetFullPathName
+; empties its output for a file that is gone, and the uninstall of a proxy already deleted (an
+; antivirus quarantine) must still remove the registration that names it.
+!macro _TarnvaleProxyPath OUT
+  GetFullPathName ${OUT} "$INSTDIR"
+  ${If} ${OUT} == ""
+    StrCpy ${OUT} "$INSTDIR"
+  ${EndIf}
+  StrCpy ${OUT} "${OUT}\${TARNVALE_PROXY_NAME}"
+!macroend
+
+; What TarnvaleInstallProxy found before it registered the proxy, for TarnvaleInstallFailed.
+Var TarnvaleSchemeBefore
+Var TarnvaleSchemeWritten
+
 !macro TarnvaleInstallProxy TAKEOVER
   Push $0
   Push $1
@@ -104,8 +127,10 @@ Var TarnvaleSchemeResult
   SetOutPath "$INSTDIR"
   File "/oname=${TARNVALE_PROXY_NAME}" "${TARNVALE_PROXY_EXE}"
   !insertmacro _TarnvaleExtractSchemeDll
-  ; The folder as Windows names the file: /D=C:\Games\\tarnvale installs into C:\Games\tarnvale.
-  GetFullPathName $2 "$INSTDIR\${TARNVALE_PROXY_NAME}"
+  !insertmacro _TarnvaleProxyPath $2
+  System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleReadRegisteredPrograms(w .r3, w .r0, i ${NSIS_MAX_STRLEN}) ?u"
+  StrCpy $TarnvaleSchemeBefore $3
+  StrCpy $TarnvaleSchemeWritten 1
   ; The path travels in a register, never inside the call's text, whatever the folder holds.
   System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleRegisterScheme(w r2, i r1, w .r3, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
   ${If} $0 == 0
@@ -125,14 +150,38 @@ Var TarnvaleSchemeResult
   Pop $0
 !macroend
 
+; In the installer's .onInstFailed: an install that fails after TarnvaleInstallProxy registered the
+; proxy puts back what was there before, another installation's registration or none.
+!macro TarnvaleInstallFailed
+  ${If} $TarnvaleSchemeWritten == 1
+    Push $0
+    Push $1
+    Push $2
+    Push $3
+    ; The DLL is in $PLUGINSDIR still: the install macro put it there, and the folder goes when
+    ; the installer ends.
+    !insertmacro _TarnvaleProxyPath $1
+    StrCpy $2 $TarnvaleSchemeBefore
+    System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleUndoRegisterScheme(w r1, w r2, w .r3, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
+    DetailPrint "The install failed; the tarnvale: scheme is as it was ($0): $3"
+    StrCpy $TarnvaleSchemeWritten 0
+    Pop $3
+    Pop $2
+    Pop $1
+    Pop $0
+  ${EndIf}
+!macroend
+
 !macro TarnvaleUninstallProxy KEEP
   Push $0
   Push $1
   Push $2
   Push $3
+  Push $4
   ${If} "${KEEP}" != 1
     !insertmacro _TarnvaleExtractSchemeDll
-    GetFullPathName $1 "$INSTDIR\${TARNVALE_PROXY_NAME}"
+    !insertmacro _TarnvaleProxyPath $1
+    System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleReadRegisteredPrograms(w .r3, w .r4, i ${NSIS_MAX_STRLEN}) ?u"
     ; The registration goes before the file, so that no link is handed to a missing file.
     System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleUnregisterScheme(w r1, w .r2, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
     ${If} $0 == 1
@@ -140,9 +189,22 @@ Var TarnvaleSchemeResult
     ${ElseIf} $0 != 0
       DetailPrint "The tarnvale: scheme was left as it was ($0): $2"
     ${EndIf}
-    !insertmacro _TarnvaleCallRecord TarnvaleRemoveInstallRecord
     Delete "$INSTDIR\${TARNVALE_PROXY_NAME}"
+    ${If} ${FileExists} "$INSTDIR\${TARNVALE_PROXY_NAME}"
+      ; The file stays (in use, or denied), and so does the installation: its registration is put
+      ; back as it was, and the uninstall stops before it removes anything else.
+      System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleUndoUnregisterScheme(w r1, w r3, w r4, w .r2, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
+      DetailPrint "$INSTDIR\${TARNVALE_PROXY_NAME} cannot be deleted: the uninstall stops, and the tarnvale: scheme is as it was ($0): $2"
+      Pop $4
+      Pop $3
+      Pop $2
+      Pop $1
+      Pop $0
+      Abort
+    ${EndIf}
+    !insertmacro _TarnvaleCallRecord TarnvaleRemoveInstallRecord
   ${EndIf}
+  Pop $4
   Pop $3
   Pop $2
   Pop $1

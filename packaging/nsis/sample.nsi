@@ -6,8 +6,10 @@
 ; Silent with /S; /D=<folder> (last, unquoted) chooses the folder, /TAKESCHEME=1 takes the
 ; tarnvale: scheme over from another program, /SCHEMERESULT=<file> writes what was done with the
 ; scheme (taken, left alone or failed) into <file>. The installation record names the folder, the
-; launcher's. Its uninstaller is silent with /S; /UPGRADE=1, as the next version's installer
-; would pass it before installing, keeps the proxy, its registration and the record.
+; launcher's. Over an installed version it first runs that version's uninstaller in place (_?=),
+; with /UPGRADE=1 when it installs into the same folder. Its uninstaller is silent with /S;
+; /UPGRADE=1, as the next version's installer would pass it before installing, keeps the proxy,
+; its registration and the record.
 Unicode true
 !ifndef VERSION
   !error "define VERSION"
@@ -41,9 +43,33 @@ Page directory
 Page instfiles
 UninstPage instfiles
 
+; A later step that fails puts the registration back as the install found it.
+Function .onInstFailed
+  !insertmacro TarnvaleInstallFailed
+FunctionEnd
+
 Section
   ${GetParameters} $0
   ${GetOptions} $0 "/TAKESCHEME=" $1
+  ; An installed version goes first, through its own uninstaller: in this folder as an upgrade
+  ; (/UPGRADE=1 keeps the proxy and its registration for the lines below to replace), elsewhere
+  ; whole. _?= runs it in place and ExecWait waits for its end: without it the uninstaller copies
+  ; itself to %TEMP% and returns at once, and that copy would delete the uninstaller and the
+  ; Uninstall key written below. Run in place, it cannot delete itself: this installer does.
+  ReadRegStr $2 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $2 != ""
+  ${AndIf} ${FileExists} "$2\${UNINSTALLER}"
+    StrCpy $3 ""
+    ${If} $2 == $INSTDIR
+      StrCpy $3 "/UPGRADE=1"
+    ${EndIf}
+    ExecWait '"$2\${UNINSTALLER}" /S $3 _?=$2' $4
+    ${If} $4 != 0
+      DetailPrint "The installed version's uninstaller ended with $4."
+    ${EndIf}
+    Delete "$2\${UNINSTALLER}"
+    RMDir "$2"
+  ${EndIf}
   !insertmacro TarnvaleInstallProxy $1
   ; A silent install hides the details: the result goes where the caller asked for it.
   ClearErrors

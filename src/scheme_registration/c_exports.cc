@@ -3,19 +3,25 @@
 #include <string>
 
 #include "scheme_registration/install_record.h"
+#include "scheme_registration/registered_command.h"
+#include "scheme_registration/rollback.h"
 #include "scheme_registration/scheme_registration.h"
 
 namespace scheme_registration {
 namespace {
 
+// |text| into |out|, cut to |out_units| units with its terminator.
+void CopyOut(const std::wstring& text, wchar_t* out, int out_units) {
+  if (out == nullptr || out_units <= 0) return;
+  const size_t units = text.size() < static_cast<size_t>(out_units)
+                           ? text.size()
+                           : static_cast<size_t>(out_units) - 1;
+  text.copy(out, units);
+  out[units] = L'\0';
+}
+
 int Returned(const Outcome& outcome, wchar_t* reason, int reason_units) {
-  if (reason != nullptr && reason_units > 0) {
-    const size_t units = outcome.reason.size() < static_cast<size_t>(reason_units)
-                             ? outcome.reason.size()
-                             : static_cast<size_t>(reason_units) - 1;
-    outcome.reason.copy(reason, units);
-    reason[units] = L'\0';
-  }
+  CopyOut(outcome.reason, reason, reason_units);
   return static_cast<int>(outcome.result);
 }
 
@@ -49,4 +55,32 @@ extern "C" int __stdcall TarnvaleRemoveInstallRecord(const wchar_t* folder, wcha
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
   return Returned(RemoveInstallRecord(InstallRecordPlace(), PathOrEmpty(folder)), reason,
                   reason_units);
+}
+
+extern "C" int __stdcall TarnvaleReadRegisteredPrograms(wchar_t* scheme_program,
+                                                        wchar_t* settings_program, int units) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  const RegisteredCommand scheme = ReadRegisteredCommand(MachinePlace(), Part::kScheme);
+  const RegisteredCommand settings = ReadRegisteredCommand(MachinePlace(), Part::kSettings);
+  CopyOut(scheme.program, scheme_program, units);
+  CopyOut(settings.program, settings_program, units);
+  return static_cast<int>(Result::kDone);
+}
+
+extern "C" int __stdcall TarnvaleUndoRegisterScheme(const wchar_t* proxy_path,
+                                                    const wchar_t* scheme_before, wchar_t* reason,
+                                                    int reason_units) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  return Returned(UndoRegister(MachinePlace(), PathOrEmpty(proxy_path), PathOrEmpty(scheme_before)),
+                  reason, reason_units);
+}
+
+extern "C" int __stdcall TarnvaleUndoUnregisterScheme(const wchar_t* proxy_path,
+                                                      const wchar_t* scheme_before,
+                                                      const wchar_t* settings_before,
+                                                      wchar_t* reason, int reason_units) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  return Returned(UndoUnregister(MachinePlace(), PathOrEmpty(proxy_path),
+                                 PathOrEmpty(scheme_before), PathOrEmpty(settings_before)),
+                  reason, reason_units);
 }

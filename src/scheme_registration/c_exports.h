@@ -18,6 +18,17 @@ int __stdcall TarnvaleUnregisterScheme(const wchar_t* proxy_path, wchar_t* reaso
 // |folder| (0; 1 when it names another installation's folder; 2).
 int __stdcall TarnvaleWriteInstallRecord(const wchar_t* folder, wchar_t* reason, int reason_units);
 int __stdcall TarnvaleRemoveInstallRecord(const wchar_t* folder, wchar_t* reason, int reason_units);
+// For a run that fails after it changed the registration: the programs the scheme's and the
+// Settings entry's commands name now (empty: none, or not readable), each cut to |units| units
+// with its terminator, read before the change; then the undo of the change, given them
+// (src/scheme_registration/rollback.h). Each returns as above.
+int __stdcall TarnvaleReadRegisteredPrograms(wchar_t* scheme_program, wchar_t* settings_program,
+                                             int units);
+int __stdcall TarnvaleUndoRegisterScheme(const wchar_t* proxy_path, const wchar_t* scheme_before,
+                                         wchar_t* reason, int reason_units);
+int __stdcall TarnvaleUndoUnregisterScheme(const wchar_t* proxy_path, const wchar_t* scheme_before,
+                                           const wchar_t* settings_before, wchar_t* reason,
+                                           int reason_units);
 
 }  // extern "C"
 

@@ -1,15 +1,24 @@
-// The Windows Installer package's custom actions (packaging/wix/TarnvaleSchemeRule.wxi): deferred,
-// run as the system without impersonation, each reading its CustomActionData, which the package
-// sets from the installation's folder. Fields are separated by '|', which no path can hold:
+// The Windows Installer package's custom actions (packaging/wix/TarnvaleSchemeRule.wxi). One
+// immediate action reads the registration as it is before the script runs:
 //
-//   TarnvaleRegisterSchemeAction      <proxy>|<package path>|<Installed>|<TARNVALE_SCHEME_TAKEOVER>
-//                                     (Installed: empty at a first install, set at a repair)
-//   TarnvaleUnregisterSchemeAction    <proxy>
-//   TarnvaleUndoRegisterSchemeAction  <proxy>|<the scheme's command found before this install>
-//   TarnvaleWriteInstallRecordAction  <launcher folder>
-//   TarnvaleRemoveInstallRecordAction <launcher folder>
-//   TarnvaleRestoreInstallRecordAction <launcher folder>|<the record found before this run>
-//                                     (the rollback of either)
+//   TarnvaleReadRegistrationAction    sets TarnvaleSchemeBefore and TarnvaleSettingsBefore to the
+//                                     programs the two parts' commands name (empty: none)
+//
+// The others are deferred or rollback actions, run as the system without impersonation, each
+// reading its CustomActionData, which the package sets from the installation's folder and those
+// two properties. Fields are separated by '|', which no path can hold:
+//
+//   TarnvaleRegisterSchemeAction        <proxy>|<package path>|<Installed>|
+//                                       <TARNVALE_SCHEME_TAKEOVER>
+//                                       (Installed: empty at a first install, set at a repair)
+//   TarnvaleUnregisterSchemeAction      <proxy>
+//   TarnvaleUndoRegisterSchemeAction    <proxy>|<the scheme's program before>
+//   TarnvaleUndoUnregisterSchemeAction  <proxy>|<the scheme's program before>|<the Settings
+//                                       entry's program before>
+//   TarnvaleWriteInstallRecordAction    <launcher folder>
+//   TarnvaleRemoveInstallRecordAction   <launcher folder>
+//   TarnvaleRestoreInstallRecordAction  <launcher folder>|<the record found before this run>
+//                                       (the rollback of either)
 //
 // Each writes what it did, or why it left the registration as it was, to the installer's log,
 // and returns success whatever the registry did: a registration fault never fails an install, a
@@ -24,7 +33,7 @@
 #include "scheme_registration/command_parts.h"
 #include "scheme_registration/install_record.h"
 #include "scheme_registration/registered_command.h"
-#include "scheme_registration/same_file.h"
+#include "scheme_registration/rollback.h"
 #include "scheme_registration/scheme_registration.h"
 #include "scheme_registration/take_over_command.h"
 
@@ -91,6 +100,12 @@ std::wstring SearchedCommand(const std::wstring& searched) {
   return searched;
 }
 
+// The program |part|'s command names now; empty when there is none or it cannot be read.
+std::wstring ProgramRegisteredFor(Part part) {
+  const RegisteredCommand found = ReadRegisteredCommand(MachinePlace(), part);
+  return found.state == RegisteredCommand::State::kFound ? found.program : std::wstring();
+}
+
 const wchar_t kLogPrefix[] = L"Tarnvale Launcher Proxy: ";
 
 }  // namespace
@@ -120,24 +135,33 @@ extern "C" UINT __stdcall TarnvaleUnregisterSchemeAction(MSIHANDLE install) {
   return ERROR_SUCCESS;
 }
 
-// Rolls back TarnvaleRegisterSchemeAction: the registration this install wrote is removed, and
-// the one of another installation of the proxy that it replaced is written again. One that it
-// took over from another program cannot be: that program's installer has to repair it.
+// Immediate, after the removal of an older product that the package schedules before the
+// script (RemoveExistingProducts after InstallValidate), so that the rollback of a failed
+// upgrade does not keep a registration of a file that went with the older product.
+extern "C" UINT __stdcall TarnvaleReadRegistrationAction(MSIHANDLE install) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  ::MsiSetPropertyW(install, L"TarnvaleSchemeBefore", ProgramRegisteredFor(Part::kScheme).c_str());
+  ::MsiSetPropertyW(install, L"TarnvaleSettingsBefore",
+                    ProgramRegisteredFor(Part::kSettings).c_str());
+  return ERROR_SUCCESS;
+}
+
+// Rolls back TarnvaleRegisterSchemeAction (rollback.h).
 extern "C" UINT __stdcall TarnvaleUndoRegisterSchemeAction(MSIHANDLE install) {
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
   std::wstring data = CustomActionData(install);
   const std::wstring proxy = TakeField(data);
-  const std::wstring before = ParseCommand(SearchedCommand(data)).program;
-  if (!before.empty() && SameFile(before, proxy)) {
-    Log(install,
-        std::wstring(kLogPrefix) + L"the registration was this installation's before: it stays.");
-    return ERROR_SUCCESS;
-  }
-  std::wstring said = Unregister(MachinePlace(), proxy).reason;
-  if (!before.empty() && NamesAProxy(before)) {
-    said += L" " + Register(MachinePlace(), before, false).reason;
-  }
-  Log(install, kLogPrefix + said);
+  Log(install, kLogPrefix + UndoRegister(MachinePlace(), proxy, data).reason);
+  return ERROR_SUCCESS;
+}
+
+// Rolls back TarnvaleUnregisterSchemeAction: exactly what it removed comes back (rollback.h).
+extern "C" UINT __stdcall TarnvaleUndoUnregisterSchemeAction(MSIHANDLE install) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  std::wstring data = CustomActionData(install);
+  const std::wstring proxy = TakeField(data);
+  const std::wstring scheme_before = TakeField(data);
+  Log(install, kLogPrefix + UndoUnregister(MachinePlace(), proxy, scheme_before, data).reason);
   return ERROR_SUCCESS;
 }
 

@@ -134,7 +134,7 @@ for arch in x86 x64; do
   mkdir -p "$work/$arch"
   msi=$work/$arch/package.msi
   if "$cmake" -DPROXY_EXE="$proxy" -DSCHEME_DLL="$scheme_dll" -DPRODUCT_VERSION=1.0.1 -DARCH=$arch \
-       -DDEFINES=ProxyComponentGuid=* -DOUTPUT="$msi" -DWORK_DIR="$work/$arch/work" "-DWXS=$sources" \
+       "-DDEFINES=ProxyComponentGuid=*;TestProductUpgradeCode=9E41C7A2-3D58-4B16-A0F3-6C2D8B5E1F47" -DOUTPUT="$msi" -DWORK_DIR="$work/$arch/work" "-DWXS=$sources" \
        -DWIXL="$wixl" -DMSIBUILD="$msibuild" -DMSIINFO="$msiinfo" -DUNSIGNED=ON \
        -P "$script" >"$work/$arch/output.txt" 2>&1; then
     rows "$msi" Component | awk -F'\t' '$5 != "" { print; bad = 1 } END { exit bad }' ||
@@ -160,6 +160,21 @@ for arch in x86 x64; do
       esac
     done
     printf '%s\n' "$actions" | grep -F '[#' && fail "$arch: a custom action names a file's key"
+    # What the rollback actions put back is read after an older product's removal and before the
+    # actions' data is built from it.
+    sequence=$(rows "$msi" InstallExecuteSequence)
+    at() { printf '%s\n' "$sequence" | awk -F'\t' -v a="$1" '$1 == a { print $3 }'; }
+    read_at=$(at TarnvaleReadRegistration)
+    [ -n "$read_at" ] || fail "$arch: the registration before the script is not read"
+    removal_at=$(at RemoveExistingProducts)
+    if [ -n "$removal_at" ] && [ -n "$read_at" ] && ((read_at < removal_at)); then
+      fail "$arch: the registration is read ($read_at) before an older product goes ($removal_at)"
+    fi
+    for data in TarnvaleUndoRegisterSchemeData TarnvaleUndoUnregisterSchemeData; do
+      data_at=$(at $data)
+      [ -n "$read_at" ] && [ -n "$data_at" ] && ((data_at <= read_at)) &&
+        fail "$arch: $data ($data_at) is built before the registration is read ($read_at)"
+    done
     # On a here-string, not a pipe: grep -q stops reading at its match, and under pipefail the
     # writer it leaves behind would fail the check now and then.
     binaries=$(rows "$msi" Binary)

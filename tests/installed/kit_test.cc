@@ -138,6 +138,36 @@ void UninstallKit(const Kit& kit, const std::wstring& options = std::wstring()) 
   EXPECT_FALSE(PathExists(uninstaller));
 }
 
+// The copy of itself that an NSIS uninstaller started without _?= runs from %TEMP%
+// (~nsu<n>.tmp\Un.exe; NSIS 2 named it Au_.exe), once it has ended: the installer that started it
+// has long returned.
+void WaitForUninstallerCopies() {
+  for (int i = 0; i < 200 && (launcher_proxy::FindProcessIdByName(L"Un.exe") != 0 ||
+                              launcher_proxy::FindProcessIdByName(L"Au_.exe") != 0);
+       ++i) {
+    ::Sleep(50);
+  }
+}
+
+// The folders in %TEMP% (an installer's plug-in or temporary folder) that hold a copy of the DLL.
+size_t FoldersInTempHoldingTheDll() {
+  wchar_t temp[MAX_PATH + 1] = {};
+  ::GetTempPathW(MAX_PATH + 1, temp);
+  size_t count = 0;
+  WIN32_FIND_DATAW found = {};
+  HANDLE search = ::FindFirstFileW((std::wstring(temp) + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    const std::wstring name = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L".." &&
+        PathExists(temp + name + L"\\" + kSchemeDllName)) {
+      ++count;
+    }
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return count;
+}
+
 // Opens a link through the shell: |proxy| must start the launcher with it.
 void ExpectLinkReaches(const std::wstring& proxy) {
   const ShellOpenResult opened = OpenThroughShell(kLink);
@@ -205,6 +235,7 @@ class KitTest : public InstallerFixture, public ::testing::WithParamInterface<Ki
 // The default folder, beside the launcher; uninstalled while the launcher the proxy started
 // still runs, which leaves the launcher's folder and the log alone.
 TEST_P(KitTest, InstallsRegistersAndUninstallsOnlyWhatItAdded) {
+  const size_t leftover_dlls = FoldersInTempHoldingTheDll();
   InstallLauncherIn(ProgramFilesInstallFolder(), IdleProgramExe());
   const std::string kEarlierLine = "Can't find tarnvale location \"tarnvale://earlier\"\r\n";
   WriteFileBytes(LogFile(), kEarlierLine);
@@ -225,6 +256,10 @@ TEST_P(KitTest, InstallsRegistersAndUninstallsOnlyWhatItAdded) {
   EXPECT_TRUE(PathExists(Launcher()));
   EXPECT_EQ(ReadFileBytes(LogFile()), kEarlierLine);
   EXPECT_NE(launcher_proxy::FindProcessIdByName(kLauncherFileName), 0u) << "the launcher ended";
+  // Each run unloads the DLL after its call, so that its plug-in folder in %TEMP% goes with it
+  // when the run ends.
+  WaitForUninstallerCopies();
+  EXPECT_EQ(FoldersInTempHoldingTheDll(), leftover_dlls) << "a temporary copy of the DLL stays";
 }
 
 // Folders a user may type or a studio may choose: each registers the exact quoted command of
@@ -277,12 +312,15 @@ TEST_P(KitTest, ARegistrationThatIsThereIsRespected) {
   const struct {
     const wchar_t* what;
     std::wstring registered;
-    bool takeover;
+    std::wstring switches;
     bool taken;
   } kCases[] = {
-      {L"one naming a proxy elsewhere", proxy_elsewhere, false, true},
-      {L"one naming another program", other_program, false, false},
-      {L"one naming another program, taken over", other_program, true, true},
+      {L"one naming a proxy elsewhere", proxy_elsewhere, L"", true},
+      {L"one naming another program", other_program, L"", false},
+      // Only 1 asks for the scheme; 0 is a refusal, not a request.
+      {L"one naming another program, the takeover switch 0", other_program, L"/TAKESCHEME=0",
+       false},
+      {L"one naming another program, taken over", other_program, GetParam().takeover, true},
   };
   const GuardedState scheme = SchemeKey();
   const bool inno = std::string(GetParam().name) == kInno.name;
@@ -293,7 +331,7 @@ TEST_P(KitTest, ARegistrationThatIsThereIsRespected) {
     // Inno Setup's setup log holds the result and the advice; NSIS's details are not logged
     // when silent, and the sample writes $TarnvaleSchemeResult where it is told.
     const std::wstring log = ScratchFolder() + L"setup.log";
-    std::wstring options = c.takeover ? GetParam().takeover : L"";
+    std::wstring options = c.switches;
     options += (inno ? L" /LOG=\"" : L" /SCHEMERESULT=") + log + (inno ? L"\"" : L"");
     ASSERT_TRUE(Install(options));
     EXPECT_TRUE(PathExists(Proxy()));
@@ -464,6 +502,27 @@ TEST_P(KitTest, WhatTheUninstallerCannotReadIsLeftAndTheUninstallSucceeds) {
   }
 }
 
+// The proxy's file gone before the uninstall (an antivirus quarantine, a user's clean-up): the
+// uninstaller names the proxy from its folder, never from the file, and removes the
+// registration that still names it, in the default folder and in one typed with a trailing
+// backslash.
+TEST_P(KitTest, UninstallAfterTheProxyIsGoneRemovesItsRegistration) {
+  const std::wstring typed = ScratchFolder() + L"quarantined\\";
+  const std::wstring folder = ScratchFolder() + L"quarantined";
+  for (const bool default_folder : {true, false}) {
+    SCOPED_TRACE(default_folder ? "the default folder" : "a folder typed with a backslash");
+    StartAfresh();
+    InstallLauncherIn(ProgramFilesInstallFolder());
+    ASSERT_TRUE(Install(default_folder ? L"" : GetParam().folder_switch(typed)));
+    const std::wstring proxy = default_folder ? Proxy() : ProxyIn(folder);
+    ExpectRegistrationFor(proxy);
+    ASSERT_TRUE(::DeleteFileW(proxy.c_str()));
+    Uninstall();
+    ExpectNothingRegistered();
+    if (!default_folder) ExpectFolderEmptiedAndGone(folder);
+  }
+}
+
 // An NSIS upgrade runs the old uninstaller before the new installer; told that it is one, the
 // uninstaller keeps the proxy and its registration for the new installer to replace, so links
 // work throughout. (Inno Setup upgrades by installing over the old version, tested above.)
@@ -482,6 +541,127 @@ TEST_P(NsisUpgradeTest, TheOldUninstallerKeepsTheProxyForTheNewInstaller) {
   Uninstall();
   EXPECT_FALSE(PathExists(Proxy()));
   ExpectNothingRegistered();
+}
+
+// The scheme's command naming the proxy by its short name (C:\PROGRA~2\...\TARNVA~1.EXE), as a
+// hand-made or older registration may: the uninstaller asks the DLL while the file is still
+// there, which finds the two names one file, and then deletes it.
+TEST_P(KitTest, UninstallRemovesACommandThatNamesTheProxyByItsShortName) {
+  InstallLauncherIn(ProgramFilesInstallFolder());
+  ASSERT_TRUE(Install());
+  wchar_t short_path[MAX_PATH] = {};
+  const DWORD length = ::GetShortPathNameW(Proxy().c_str(), short_path, MAX_PATH);
+  ASSERT_GT(length, 0u);
+  ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+  ASSERT_NE(std::wstring(short_path), Proxy()) << "the file system gives the proxy no short name";
+  WriteStringValue(HKEY_LOCAL_MACHINE, SchemeSubkey(launcher_proxy::kCommandSubkey), nullptr,
+                   SchemeCommandFor(short_path));
+  Uninstall();
+  EXPECT_FALSE(PathExists(Proxy()));
+  ExpectNothingRegistered();
+}
+
+// A copy that fails (a file of the installation held open by another program) aborts setup
+// before it registers anything: the registration comes after the files, so that no link is
+// handed to a proxy that is not there. (Inno Setup: the DLL's copy in {app} is copied before the
+// proxy, and setup's default answer when silent is to abort.)
+TEST_P(KitTest, AFailedCopyRegistersNothing) {
+  if (std::string(GetParam().name) != kInno.name) {
+    GTEST_SKIP() << "NSIS's File goes on past a file it cannot write when silent";
+  }
+  InstallLauncherIn(ProgramFilesInstallFolder());
+  const std::wstring held = ProgramFilesInstallFolder() + kSchemeDllName;
+  WriteFileBytes(held, "held open by another program");
+  base::win::ScopedHandle holder(::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr,
+                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder.IsValid());
+  const std::wstring program = InstallerOf(GetParam());
+  EXPECT_NE(RunProcess(program, L"\"" + program + L"\" " + GetParam().silent), 0u);
+  holder.Reset();
+  EXPECT_FALSE(PathExists(Proxy()));
+  ExpectNothingRegistered();
+  EXPECT_FALSE(UninstallEntryExists(GetParam()));
+}
+
+// The next release's installer over the installed sample, into the same folder: it runs the
+// installed uninstaller in place (_?=, which ExecWait then waits for) as an upgrade, and
+// replaces the proxy. Once every uninstaller has ended, the new uninstaller, its Uninstall key
+// and the registration are there, and the old uninstaller's copy deleted nothing of them.
+TEST_P(NsisUpgradeTest, TheNextReleaseUpgradesInPlaceAndKeepsItsUninstaller) {
+  InstallLauncherIn(ProgramFilesInstallFolder());
+  ASSERT_TRUE(Install());
+  const std::wstring uninstaller =
+      DefaultFolder() + L"\\Uninstall " + kProductDisplayName + L".exe";
+  ASSERT_TRUE(InstallKit(GetParam(), L"", NextReleaseOf(GetParam())));
+  WaitForUninstallerCopies();
+  EXPECT_TRUE(ReadFileBytes(Proxy()) == NextReleaseExe()) << "not the next release's exe";
+  EXPECT_TRUE(PathExists(uninstaller));
+  EXPECT_EQ(UninstallValue(GetParam(), L"DisplayVersion").value, TARNVALE_NEXT_VERSION);
+  EXPECT_EQ(UninstallValue(GetParam(), L"UninstallString").value, L"\"" + uninstaller + L"\"");
+  ExpectRegistrationFor(Proxy());
+  ExpectLinkReaches(Proxy());
+  Uninstall();
+  EXPECT_FALSE(PathExists(Proxy()));
+  ExpectNothingRegistered();
+}
+
+// The proxy held open by another program when the uninstaller runs: the file cannot be deleted,
+// so the uninstall stops (NSIS's Abort, exit code 2) with the installation and its registration
+// as they were; once the file is free, it uninstalls. (Inno Setup's uninstaller goes on past a
+// file it cannot delete, which it leaves with the registration removed.)
+using NsisUninstallTest = KitTest;
+
+TEST_P(NsisUninstallTest, AnUninstallThatCannotDeleteTheProxyLeavesTheRegistrationAsItWas) {
+  InstallLauncherIn(ProgramFilesInstallFolder());
+  ASSERT_TRUE(Install());
+  const std::string before = TakeSnapshot({SchemeKey()});
+  {
+    base::win::ScopedHandle holder(::CreateFileW(Proxy().c_str(), GENERIC_READ, 0, nullptr,
+                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder.IsValid());
+    const RegistryString command = UninstallValue(GetParam(), L"UninstallString");
+    ASSERT_EQ(command.status, ERROR_SUCCESS);
+    const std::wstring uninstaller = command.value.substr(1, command.value.find(L'"', 1) - 1);
+    // _?= runs it in place, and so to its end.
+    EXPECT_EQ(RunProcess(uninstaller, command.value + L" /S _?=" + DefaultFolder()), 2u);
+  }
+  EXPECT_TRUE(PathExists(Proxy()));
+  EXPECT_TRUE(UninstallEntryExists(GetParam()));
+  EXPECT_EQ(TakeSnapshot({SchemeKey()}), before);
+  ExpectRegistrationFor(Proxy());
+  ExpectLinkReaches(Proxy());
+  Uninstall();
+  ExpectNothingRegistered();
+}
+
+// A studio's install that fails after the kit's install macro (a later Abort), its .onInstFailed
+// inserting TarnvaleInstallFailed (tests/installed/nsis/failing_install_test.nsi): the
+// registration is as the install found it, none, or another installation's.
+using NsisFailingInstallTest = InstallerFixture;
+
+TEST_F(NsisFailingInstallTest, TheRegistrationIsPutBackAsTheInstallFoundIt) {
+  if (ChangesRefused()) return;
+  ASSERT_STREQ(kNsis.missing, "") << "the NSIS test installer";
+  const std::wstring installer = BinaryFolder() + TARNVALE_NSIS_FAILING_TEST_NAME;
+  ASSERT_TRUE(PathExists(installer)) << WideToUtf8(installer) << " is missing";
+  const std::wstring folder = ScratchFolder() + L"failing install";
+  const std::wstring other_folder = ScratchFolder() + L"other way\\";
+  const std::wstring other = other_folder + kProxyFileName;
+  for (const bool another_installation : {false, true}) {
+    SCOPED_TRACE(another_installation ? "another installation's before" : "none before");
+    StartAfresh();
+    if (another_installation) {
+      MakeFolders(other_folder);
+      ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), other.c_str(), FALSE));
+      RegisterSchemeFor(HKEY_LOCAL_MACHINE, other);
+    }
+    EXPECT_EQ(RunProcess(installer, L"\"" + installer + L"\" /S /D=" + folder), 2u);
+    if (another_installation) {
+      ExpectSchemeRegisteredFor(other);
+    } else {
+      ExpectNothingRegistered();
+    }
+  }
 }
 
 // A studio's NSIS script that chose a registry view writes in it before and after each macro:
@@ -521,6 +701,7 @@ std::string KitName(const ::testing::TestParamInfo<Kit>& info) { return info.par
 
 INSTANTIATE_TEST_SUITE_P(Kits, KitTest, ::testing::ValuesIn(kKits), KitName);
 INSTANTIATE_TEST_SUITE_P(Kits, NsisUpgradeTest, ::testing::Values(kNsis), KitName);
+INSTANTIATE_TEST_SUITE_P(Kits, NsisUninstallTest, ::testing::Values(kNsis), KitName);
 
 // A studio moving from one way to another: the second way, installed into its own folder, takes
 // the registration (it names a TarnvaleLauncherProxy.exe); removing the first then leaves it in

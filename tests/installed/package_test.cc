@@ -54,8 +54,16 @@ std::string ExeStampedFor(const std::wstring& version) {
 std::wstring Product32Path() {
   return BinaryFolder() + L"package-tests\\TarnvaleLauncherProxy-test-product-x86.msi";
 }
+// The 32-bit product under another upgrade code: a second product with the same component.
+std::wstring SharedProductPath() {
+  return BinaryFolder() + L"package-tests\\TarnvaleLauncherProxy-test-product-shared-x86.msi";
+}
 std::wstring SecondProductPath() {
   return BinaryFolder() + L"package-tests\\TarnvaleLauncherProxy-test-product-second.msi";
+}
+// Its next release (1.0.0.2), its exe stamped "second product 1.0.0.2".
+std::wstring SecondProductNextPath() {
+  return BinaryFolder() + L"package-tests\\TarnvaleLauncherProxy-test-product-second-next.msi";
 }
 
 // The package's ProductVersion for the project's |version| (a.b.c.d): a.b.(c * 1000 + d), the
@@ -514,6 +522,24 @@ TEST_F(PackageTest, TwoProductsTakeTheGroupIntoTwoFolders) {
   }
 }
 
+// Two products share the proxy's component (one folder, one component code): removing one keeps
+// the file for the other, so its unregister action, which follows the component's action, does
+// not run, and the registration stays with the proxy that stays. Removing the other takes both.
+TEST_F(PackageTest, AProductThatSharesTheComponentKeepsTheRegistration) {
+  InstalledPackage first, shared;
+  first.Install(Product32Path());
+  shared.Install(SharedProductPath());
+  ExpectRegistrationFor(Proxy());
+  ASSERT_TRUE(first.Uninstall());
+  EXPECT_TRUE(PathExists(Proxy()));
+  ExpectRegistrationFor(Proxy());
+  ExpectLauncherGets(kLink, {kLink});
+  ASSERT_TRUE(shared.Uninstall());
+  EXPECT_FALSE(PathExists(Proxy()));
+  ExpectNoRegistration();
+  EXPECT_TRUE(RelatedProducts(kTestProductSharedUpgradeCode).empty());
+}
+
 // An install or an uninstall that fails after the registration was written or removed is rolled
 // back, and so is what its actions did: the second test product fails late when
 // TARNVALE_TEST_FAIL_LATE=1 (tests/installed/package_second_product.wxs).
@@ -558,8 +584,8 @@ TEST_F(PackageTest, ARolledBackInstallOrUninstallLeavesTheRegistrationAsItWas) {
     EXPECT_EQ(second.StillInstalled().size(), 1u);
     if (RunningUnderWine()) {
       // Wine 8's msiexec runs no rollback for a failed uninstall: the file and the registration
-      // are gone, as the script had got that far. Windows restores the file and runs the action
-      // that registers the proxy again.
+      // are gone, as the script had got that far. Windows restores the file, and the rollback action
+      // puts back what the uninstall removed: the proxy's registration.
       EXPECT_FALSE(PathExists(proxy));
       ExpectNoRegistration();
       EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
@@ -571,6 +597,104 @@ TEST_F(PackageTest, ARolledBackInstallOrUninstallLeavesTheRegistrationAsItWas) {
     ASSERT_TRUE(second.Uninstall());
     ExpectNoRegistration();
   }
+}
+
+// The proxy's file gone before the uninstall (an antivirus quarantine): the unregister action
+// names the proxy from INSTALLDIR, never from the file, and removes the registration that still
+// names it; the package, and a studio's product with the component group in a folder chosen at
+// install time.
+TEST_F(PackageTest, UninstallAfterTheProxyIsGoneRemovesItsRegistration) {
+  const std::wstring second_folder = ScratchFolder() + L"second product\\";
+  const struct {
+    const char* what;
+    std::wstring msi;
+    std::wstring properties;
+    std::wstring proxy;
+  } kProducts[] = {
+      {"the package", PackagePath(), L"", Proxy()},
+      {"a product with the group", SecondProductPath(), L"INSTALLDIR=\"" + second_folder + L"\"",
+       second_folder + kProxyName},
+  };
+  for (const auto& p : kProducts) {
+    SCOPED_TRACE(p.what);
+    InstalledPackage installed;
+    installed.Install(p.msi, p.properties);
+    ExpectRegistrationFor(p.proxy);
+    ASSERT_TRUE(::DeleteFileW(p.proxy.c_str()));
+    ASSERT_TRUE(installed.Uninstall());
+    ExpectNoRegistration();
+  }
+}
+
+// The rolled-back runs of the second test product (TARNVALE_TEST_FAIL_LATE=1, above), where
+// what was there before is another installation's, or an older release's.
+class RolledBackRunTest : public PackageTest {
+ protected:
+  static std::wstring Folder() { return ScratchFolder() + L"second product\\"; }
+  static std::wstring SecondProxy() { return Folder() + kProxyName; }
+  static std::wstring InstallDir() { return L"INSTALLDIR=\"" + Folder() + L"\""; }
+  static std::wstring FailLate() { return L" TARNVALE_TEST_FAIL_LATE=1"; }
+  // A failed custom action fails the install with ERROR_INSTALL_FAILURE; Wine 8's msiexec exits
+  // with ERROR_FUNCTION_FAILED.
+  static DWORD FailedExit() {
+    return RunningUnderWine() ? static_cast<DWORD>(ERROR_FUNCTION_FAILED) : ERROR_INSTALL_FAILURE;
+  }
+};
+
+// Another installation's command stored as REG_EXPAND_SZ, as a hand-made registration may be: the
+// rollback reads it as the shell does, expanded, and gives the scheme back to that proxy.
+TEST_F(RolledBackRunTest, AnInstallGivesAnExpandableCommandBackToItsProxy) {
+  const std::wstring other_folder = ScratchFolder() + L"expandable\\";
+  const std::wstring other = other_folder + kProxyName;
+  MakeFolders(other_folder);
+  ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), other.c_str(), FALSE));
+  wchar_t drive[8] = {};
+  ASSERT_EQ(::GetEnvironmentVariableW(L"SystemDrive", drive, 8), 2u);
+  ASSERT_EQ(_wcsnicmp(other.c_str(), drive, 2), 0) << "the scratch folder is not on the system drive";
+  const std::wstring command = L"\"%SystemDrive%" + other.substr(2) + L"\" \"%1\"";
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(command.c_str());
+  RegisterScheme(HKEY_LOCAL_MACHINE, REG_EXPAND_SZ,
+                 std::vector<BYTE>(bytes, bytes + (command.size() + 1) * sizeof(wchar_t)));
+  InstalledPackage failed;
+  failed.Install(SecondProductPath(), InstallDir() + FailLate(), FailedExit());
+  EXPECT_TRUE(failed.StillInstalled().empty());
+  EXPECT_FALSE(PathExists(SecondProxy()));
+  ExpectSchemeRegisteredFor(other);
+}
+
+// The next release fails late. The older release was removed first, outside the new one's
+// transaction (RemoveExistingProducts right after InstallValidate, where this product's sequence
+// puts it, and where Wine 8's msiexec runs it here too), and the rollback, which read the
+// registration once the older release was gone, removes the new one: neither release and no
+// registration naming a missing file.
+TEST_F(RolledBackRunTest, AFailedUpgradeLeavesTheOlderReleaseOrNothing) {
+  InstalledPackage older;
+  older.Install(SecondProductPath(), InstallDir());
+  ExpectRegistrationFor(SecondProxy());
+  InstalledPackage next;
+  next.Install(SecondProductNextPath(), FailLate(), FailedExit());
+  EXPECT_TRUE(next.StillInstalled().empty());
+  EXPECT_TRUE(RelatedProducts(kTestProductSecondUpgradeCode).empty());
+  EXPECT_FALSE(PathExists(SecondProxy()));
+  ExpectNoRegistration();
+}
+
+// An uninstall rolled back while another installation holds the scheme: the uninstall left it to
+// that installation, and so does its rollback, which puts back only what the uninstall removed.
+TEST_F(RolledBackRunTest, AnUninstallLeavesTheSchemeToTheInstallationThatHoldsIt) {
+  if (RunningUnderWine()) {
+    GTEST_SKIP() << "Wine 8's msiexec runs no rollback for a failed uninstall";
+  }
+  InstalledPackage second;
+  second.Install(SecondProductPath(), InstallDir());
+  package_.Install(PackagePath());
+  ExpectRegistrationFor(Proxy());
+  const MsiexecRun run = RunMsiexec(L"/x \"" + SecondProductPath() + L"\"" + FailLate());
+  EXPECT_EQ(run.exit_code, FailedExit()) << run.log;
+  EXPECT_EQ(second.StillInstalled().size(), 1u);
+  EXPECT_TRUE(PathExists(SecondProxy()));
+  ExpectRegistrationFor(Proxy());
+  ExpectLauncherGets(kLink, {kLink});
 }
 
 // The package takes the scheme only when it is absent or already names a
@@ -592,13 +716,15 @@ TEST_F(PackageTest, ARegistrationThatIsThereIsRespected) {
   const GuardedState scheme = GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM",
                                                         kSchemeKey, KEY_WOW64_64KEY);
   for (const auto& c : kCases) {
-    for (const bool takeover : {false, true}) {
-      SCOPED_TRACE(WideToUtf8(std::wstring(c.what) + (takeover ? L", taken over" : L"")));
+    // The property as given: only 1 asks for the scheme; 0 is a refusal, not a request.
+    for (const wchar_t* property :
+         {L"", L"TARNVALE_SCHEME_TAKEOVER=0", L"TARNVALE_SCHEME_TAKEOVER=1"}) {
+      const bool takeover = std::wstring(property) == L"TARNVALE_SCHEME_TAKEOVER=1";
+      SCOPED_TRACE(WideToUtf8(std::wstring(c.what) + L", " + property));
       if (!c.registered.empty()) RegisterSchemeFor(HKEY_LOCAL_MACHINE, c.registered);
       const std::string registered = TakeSnapshot({scheme});
       InstalledPackage installed;
-      const MsiexecRun run =
-          installed.Install(PackagePath(), takeover ? L"TARNVALE_SCHEME_TAKEOVER=1" : L"");
+      const MsiexecRun run = installed.Install(PackagePath(), property);
       EXPECT_TRUE(PathExists(Proxy()));
       const bool taken = c.taken || takeover;
       if (taken) {

@@ -94,7 +94,12 @@ DWORD RegImport(const std::wstring& file) {
   return RunProcess(reg_exe, L"reg.exe import \"" + file + L"\"");
 }
 
-using PerUserTest = InstallerFixture;
+class PerUserTest : public InstallerFixture {
+ protected:
+  // Imports the template filled in for a proxy in a user's folder, then the remove file, with
+  // the proxy deleted in between when |proxy_gone|.
+  void ImportAndRemove(bool proxy_gone);
+};
 
 TEST_F(PerUserTest, FilesAreUtf16WithAByteOrderMark) {
   for (const wchar_t* name : {L"tarnvale-per-user.reg", L"tarnvale-per-user-remove.reg"}) {
@@ -104,8 +109,17 @@ TEST_F(PerUserTest, FilesAreUtf16WithAByteOrderMark) {
 }
 
 // A folder beyond ASCII, under a user's folder as per-user installs are: every value reads back
-// exactly, and the remove file takes all of it and nothing else.
+// exactly, and the remove file takes all of it and nothing else, also once the proxy's file is
+// gone (the remove file names no path).
 TEST_F(PerUserTest, FilledInTemplateRegistersEveryValueAndTheRemoveFileTakesThemAgain) {
+  for (const bool proxy_gone : {false, true}) {
+    SCOPED_TRACE(proxy_gone ? "the proxy deleted before the remove file" : "the proxy in place");
+    StartAfresh();
+    ImportAndRemove(proxy_gone);
+  }
+}
+
+void PerUserTest::ImportAndRemove(bool proxy_gone) {
   InstallLauncherIn(ProgramFilesInstallFolder());
   const std::vector<std::vector<std::wstring>> before = UserSnapshot();
   const bool had_registered_applications =
@@ -145,6 +159,9 @@ TEST_F(PerUserTest, FilledInTemplateRegistersEveryValueAndTheRemoveFileTakesThem
     EXPECT_EQ(record->argv, (std::vector<std::wstring>{proxy, kLink}));
   }
 
+  if (proxy_gone) {
+    ASSERT_TRUE(::DeleteFileW(proxy.c_str()));
+  }
   ASSERT_EQ(RegImport(BinaryFolder() + L"tarnvale-per-user-remove.reg"), 0u);
   ExpectNoRegistration(HKEY_CURRENT_USER);
   if (!had_registered_applications) {

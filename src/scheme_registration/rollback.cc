@@ -1,0 +1,68 @@
+#include "scheme_registration/rollback.h"
+
+#include "scheme_registration/registration_values.h"
+#include "scheme_registration/registry_edit.h"
+#include "scheme_registration/same_file.h"
+
+namespace scheme_registration {
+namespace {
+
+bool NamedThisProxy(const std::wstring& before, const std::wstring& proxy) {
+  return !before.empty() && SameFile(before, proxy);
+}
+
+}  // namespace
+
+Outcome UndoRegister(const RegistryPlace& place, const std::wstring& proxy,
+                     const std::wstring& scheme_before) {
+  if (NamedThisProxy(scheme_before, proxy)) {
+    return Outcome{Result::kDone, L"the registration was this installation's before: it stays."};
+  }
+  Outcome outcome = Unregister(place, proxy);
+  if (!scheme_before.empty() && NamesAProxy(scheme_before)) {
+    const Outcome restored = Register(place, scheme_before, false);
+    if (static_cast<int>(restored.result) > static_cast<int>(outcome.result)) {
+      outcome.result = restored.result;
+    }
+    outcome.reason += L" " + restored.reason;
+  }
+  return outcome;
+}
+
+Outcome UndoUnregister(const RegistryPlace& place, const std::wstring& proxy,
+                       const std::wstring& scheme_before, const std::wstring& settings_before) {
+  const std::wstring normalized = NormalizedFullPath(proxy);
+  if (normalized.empty() || !NamesAProxy(normalized)) {
+    return Outcome{Result::kFailed, L"nothing is restored: the proxy's path \"" + proxy +
+                                        L"\" is not a full path of a TarnvaleLauncherProxy.exe."};
+  }
+  const struct {
+    Part part;
+    const std::wstring& before;
+    const wchar_t* name;
+  } kParts[] = {
+      {Part::kScheme, scheme_before, L"the tarnvale: scheme"},
+      {Part::kSettings, settings_before, L"the proxy's entry for Settings"},
+  };
+  Outcome outcome;
+  for (const auto& p : kParts) {
+    if (!outcome.reason.empty()) outcome.reason += L"; ";
+    outcome.reason += p.name;
+    if (!NamedThisProxy(p.before, normalized)) {
+      outcome.reason += L" was not this installation's before: it is left as it is";
+      continue;
+    }
+    std::wstring reason;
+    RegistryWrite write(place);
+    if (write.Write(ValuesOf(p.part, normalized), reason)) {
+      outcome.reason += L" is registered to " + normalized + L" again";
+    } else {
+      outcome.result = Result::kFailed;
+      outcome.reason += L" is not restored: " + reason;
+    }
+  }
+  outcome.reason += L".";
+  return outcome;
+}
+
+}  // namespace scheme_registration

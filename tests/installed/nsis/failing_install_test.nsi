@@ -1,0 +1,26 @@
+; A studio's installer whose install fails after the kit's install macro, a later step calling
+; Abort, and whose .onInstFailed inserts the kit's TarnvaleInstallFailed (kit_test builds it with
+; the kit's defines, KIT_DIR and OUTFILE):
+;
+;   <installer> /S /D=<folder>
+Unicode true
+!ifndef OUTFILE
+  !error "define OUTFILE"
+!endif
+!addincludedir "${KIT_DIR}"
+!include "TarnvaleLauncherProxy.nsh"
+
+Name "Tarnvale failing install test"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES32\tarnvale failing install test"
+RequestExecutionLevel admin
+
+Function .onInstFailed
+  !insertmacro TarnvaleInstallFailed
+FunctionEnd
+
+Section
+  !insertmacro TarnvaleInstallProxy 0
+  ; The studio's next step fails.
+  Abort
+SectionEnd
