@@ -26,5 +26,8 @@ Source: "{#LauncherExe}"; DestDir: "{app}"; DestName: "TarnvaleLauncher.exe"
 
 #ifndef NoRecord
   #define TarnvaleLauncherFolder "{app}"
+#else
+  ; The record left out, as for a launcher in {commonpf32}\tarnvale (this one is not).
+  #define TarnvaleLauncherFolder ""
 #endif
 #include "TarnvaleLauncherProxy.iss"

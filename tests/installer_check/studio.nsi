@@ -14,6 +14,9 @@ Unicode true
 !endif
 !ifndef NO_RECORD
   !define TARNVALE_LAUNCHER_FOLDER "$INSTDIR"
+!else
+  ; The record left out, as for a launcher in %ProgramFiles(x86)%\tarnvale\ (this one is not).
+  !define TARNVALE_LAUNCHER_FOLDER ""
 !endif
 !include "TarnvaleLauncherProxy.nsh"
 !include x64.nsh

@@ -8,6 +8,8 @@ Unicode true
   !error "define OUTFILE"
 !endif
 !addincludedir "${KIT_DIR}"
+; No launcher of its own: the installation record is left out.
+!define TARNVALE_LAUNCHER_FOLDER ""
 !include "TarnvaleLauncherProxy.nsh"
 
 Name "Tarnvale failing install test"
