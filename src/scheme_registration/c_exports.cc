@@ -1,20 +1,18 @@
 #include "scheme_registration/c_exports.h"
 
+#include <windows.h>
+
 #include <string>
 
+#include "base/win/scoped_handle.h"
+#include "scheme_registration/reason_buffer.h"
 #include "scheme_registration/scheme_registration.h"
 
 namespace scheme_registration {
 namespace {
 
 int Returned(const Outcome& outcome, wchar_t* reason, int reason_units) {
-  if (reason != nullptr && reason_units > 0) {
-    const size_t units = outcome.reason.size() < static_cast<size_t>(reason_units)
-                             ? outcome.reason.size()
-                             : static_cast<size_t>(reason_units) - 1;
-    outcome.reason.copy(reason, units);
-    reason[units] = L'\0';
-  }
+  CopyReason(outcome.reason, reason, reason_units);
   return static_cast<int>(outcome.result);
 }
 
@@ -26,12 +24,21 @@ std::wstring PathOrEmpty(const wchar_t* path) { return path != nullptr ? path : 
 extern "C" int __stdcall TarnvaleRegisterScheme(const wchar_t* proxy_path, int take_over,
                                                 wchar_t* reason, int reason_units) {
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
-  return Returned(Register(MachinePlace(), PathOrEmpty(proxy_path), take_over != 0), reason,
-                  reason_units);
+  return Returned(Register(MachinePlace(), PathOrEmpty(proxy_path), take_over != 0,
+                           Occasion::kInstallOrReinstall),
+                  reason, reason_units);
 }
 
 extern "C" int __stdcall TarnvaleUnregisterScheme(const wchar_t* proxy_path, wchar_t* reason,
                                                   int reason_units) {
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
-  return Returned(Unregister(MachinePlace(), PathOrEmpty(proxy_path)), reason, reason_units);
+  const std::wstring proxy = PathOrEmpty(proxy_path);
+  Outcome outcome = Unregister(MachinePlace(), proxy);
+  // The kits' uninstallers run as the uninstalling user (elevated): that user's own hive.
+  base::win::ScopedRegistryKey user;
+  if (::RegOpenCurrentUser(KEY_READ | KEY_WRITE, user.Receive()) == ERROR_SUCCESS) {
+    outcome = Combined(
+        outcome, UnregisterLinkCheckRepair(RegistryPlace{user.Get(), KEY_WOW64_64KEY}, proxy));
+  }
+  return Returned(outcome, reason, reason_units);
 }
