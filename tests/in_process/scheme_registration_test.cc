@@ -214,15 +214,22 @@ TEST(SchemeRegistrationRulesTest, AShortNameIsTheLongOne) {
   const DWORD length = ::GetShortPathNameW(proxy.path().c_str(), short_path, MAX_PATH);
   ASSERT_GT(length, 0u);
   ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
-  // Windows gives no short name where a volume keeps none (8dot3name off): nothing to compare.
-  if (proxy.path() == short_path) GTEST_SKIP() << "the volume keeps no short names";
   const std::wstring short_name = short_path;
+  // Windows gives no short name where a volume keeps none (8dot3name off): nothing to compare.
+  if (short_name.substr(short_name.rfind(L'\\')).find(L'~') == std::wstring::npos) {
+    GTEST_SKIP() << "the volume keeps no short names";
+  }
+  // What Windows itself expands the names to (%TEMP% may be spelt short too).
+  wchar_t long_path[MAX_PATH] = {};
+  ASSERT_GT(::GetLongPathNameW(proxy.path().c_str(), long_path, MAX_PATH), 0u);
+  const std::wstring long_name = long_path;
   EXPECT_TRUE(NamesAProxy(short_name)) << short_name;
   EXPECT_TRUE(SameFile(short_name, proxy.path())) << short_name;
-  EXPECT_EQ(LongPathOf(short_name), proxy.path());
+  EXPECT_EQ(LongPathOf(short_name), long_name);
   // A file that is gone keeps its folder's expansion only.
   const std::wstring short_folder = short_name.substr(0, short_name.rfind(L'\\'));
-  EXPECT_EQ(LongPathOf(short_folder + L"\\gone.exe"), proxy.folder() + L"\\gone.exe");
+  const std::wstring long_folder = long_name.substr(0, long_name.rfind(L'\\'));
+  EXPECT_EQ(LongPathOf(short_folder + L"\\gone.exe"), long_folder + L"\\gone.exe");
 }
 
 // Makes the empty folder |junction| a junction (a mount point) to |target|, a full path, as
@@ -719,6 +726,31 @@ TEST_F(SchemeRegistrationTest, AListWithOtherThingsInItNeverFailsARun) {
   EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
   ExpectRegistered(a);
   EXPECT_EQ(Listed(), Listing{a.path()});
+}
+
+// A command that names an installation's proxy by its short name: the install rule sees a proxy
+// (not another program) and the uninstall of that installation removes it.
+TEST_F(SchemeRegistrationTest, ACommandWithTheProxysShortNameNamesTheProxy) {
+  ScratchProxy proxy(L"tarnvale short name installation");
+  ASSERT_TRUE(proxy.created());
+  wchar_t short_path[MAX_PATH] = {};
+  ASSERT_GT(::GetShortPathNameW(proxy.path().c_str(), short_path, MAX_PATH), 0u);
+  const std::wstring short_name = short_path;
+  if (short_name.substr(short_name.rfind(L'\\')).find(L'~') == std::wstring::npos) {
+    GTEST_SKIP() << "the volume keeps no short names";
+  }
+  SetCommand(CommandFor(short_name));
+  Outcome outcome = Register(place_, kProxy, false);
+  EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
+  EXPECT_NE(outcome.reason.find(L"in place of another installation"), std::wstring::npos)
+      << outcome.reason;
+  ASSERT_EQ(::RegDeleteTreeW(root_.Get(), nullptr), ERROR_SUCCESS);
+
+  ASSERT_EQ(Register(place_, proxy.path(), false).result, Result::kDone);
+  SetCommand(CommandFor(short_name));
+  outcome = Unregister(place_, proxy.path());
+  EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
+  ExpectNothingLeft();
 }
 
 // Uninstall goes by what it wrote, whatever another hand changed since: a description in other
