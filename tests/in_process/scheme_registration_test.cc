@@ -2,13 +2,14 @@
 // key of the user's hive that stands in for HKEY_LOCAL_MACHINE: the same keys and values below
 // it, created and deleted by the test. The files compared are scratch files in %TEMP%.
 #include <windows.h>
-
+#include <shlobj.h>
 #include <winioctl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <cwctype>
 #include <string>
 #include <utility>
@@ -835,6 +836,86 @@ TEST_F(SchemeRegistrationTest, TheLinkCheckRepairGoesWithTheProxyItNames) {
     }
     user_key.Reset();
     ASSERT_EQ(::RegDeleteTreeW(root_.Get(), nullptr), ERROR_SUCCESS);
+  }
+}
+
+// Listens, in this process, for the shell's association-changed notification: the shell sends
+// or posts it to a window, whose procedure counts it.
+class AssociationChanges {
+ public:
+  AssociationChanges() {
+    WNDCLASSW window_class = {};
+    window_class.lpfnWndProc = &AssociationChanges::WindowProcedure;
+    window_class.hInstance = ::GetModuleHandleW(nullptr);
+    window_class.lpszClassName = kClassName;
+    ::RegisterClassW(&window_class);
+    window_ = ::CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                window_class.hInstance, nullptr);
+    SHChangeNotifyEntry everything = {nullptr, TRUE};
+    if (window_ != nullptr) {
+      registration_ = ::SHChangeNotifyRegister(
+          window_, SHCNRF_ShellLevel | SHCNRF_InterruptLevel | SHCNRF_NewDelivery,
+          SHCNE_ASSOCCHANGED, kMessage, 1, &everything);
+    }
+  }
+  ~AssociationChanges() {
+    if (registration_ != 0) ::SHChangeNotifyDeregister(registration_);
+    if (window_ != nullptr) ::DestroyWindow(window_);
+    ::UnregisterClassW(kClassName, ::GetModuleHandleW(nullptr));
+  }
+  bool listening() const { return registration_ != 0; }
+  // Whether one arrived since the last call, within |wait_ms|: the shell may deliver it from a
+  // thread of its own. An absence is only seen by waiting the whole time.
+  bool ArrivedWithin(DWORD wait_ms) {
+    const ULONGLONG end = ::GetTickCount64() + wait_ms;
+    while (received_ == 0 && ::GetTickCount64() < end) {
+      MSG message;
+      while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
+      ::Sleep(10);
+    }
+    const bool arrived = received_ > 0;
+    received_ = 0;
+    return arrived;
+  }
+
+ private:
+  static constexpr UINT kMessage = WM_APP + 25;
+  static constexpr wchar_t kClassName[] = L"TarnvaleAssociationChangesTest";
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message != kMessage) return ::DefWindowProcW(window, message, w, l);
+    LONG event = 0;
+    PIDLIST_ABSOLUTE* pidls = nullptr;
+    HANDLE lock = ::SHChangeNotification_Lock(reinterpret_cast<HANDLE>(w),
+                                              static_cast<DWORD>(l), &pidls, &event);
+    if (lock != nullptr) ::SHChangeNotification_Unlock(lock);
+    if (event & SHCNE_ASSOCCHANGED) ++received_;
+    return 0;
+  }
+  static inline int received_ = 0;
+  HWND window_ = nullptr;
+  ULONG registration_ = 0;
+};
+
+// Every change of the registration tells the shell, and a run that changes nothing does not.
+TEST_F(SchemeRegistrationTest, TheShellIsToldOfEveryChange) {
+  AssociationChanges changes;
+  ASSERT_TRUE(changes.listening());
+  const struct {
+    const char* what;
+    std::function<Outcome()> run;
+    bool changed;
+  } kSteps[] = {
+      {"registered", [&] { return Register(place_, kProxy, false); }, true},
+      {"registered again: the same values", [&] { return Register(place_, kProxy, false); }, false},
+      {"another installation's uninstall", [&] { return Unregister(place_, kProxyElsewhere); },
+       false},
+      {"removed", [&] { return Unregister(place_, kProxy); }, true},
+      {"removed again: nothing there", [&] { return Unregister(place_, kProxy); }, false},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.what);
+    step.run();
+    EXPECT_EQ(changes.ArrivedWithin(step.changed ? 5000 : 500), step.changed);
   }
 }
 
