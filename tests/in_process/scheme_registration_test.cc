@@ -840,7 +840,9 @@ TEST_F(SchemeRegistrationTest, TheLinkCheckRepairGoesWithTheProxyItNames) {
 }
 
 // Listens, in this process, for the shell's association-changed notification: the shell sends
-// or posts it to a window, whose procedure counts it.
+// or posts it to a window, whose procedure counts it. (Wine's shell32 sends it at once from the
+// thread that calls SHChangeNotify; Windows delivers it from a thread of the shell's own, so the
+// test pumps messages for it.)
 class AssociationChanges {
  public:
   AssociationChanges() {
