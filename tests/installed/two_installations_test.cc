@@ -284,7 +284,7 @@ TEST_F(TwoInstallationsTest, TwoInstallersAtOnceLeaveTheListAndTheRegistrationAg
 }
 
 // The link check's repair wrote a per-user registration of this installation's proxy, marked as
-// its own: the package's and the NSIS sample's uninstalls remove it for the user who runs them,
+// its own: every way's uninstall removes it for the user who runs them,
 // and leave one whose mark names another proxy. Under Wine the package's deferred action, which
 // Windows runs as the system, runs as that one user: it reaches the user's hive through
 // HKEY_USERS\<UserSID> on both, but only Windows shows that HKEY_CURRENT_USER would not do.
@@ -296,7 +296,7 @@ TEST_F(TwoInstallationsTest, AnUninstallTakesTheLinkChecksRegistrationForItsUser
       GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU",
                                 L"Software\\Tarnvale Launcher Proxy", 0),
   };
-  for (const Way way : {Way::kPackage, Way::kNsis}) {
+  for (const Way way : kWays) {
     for (const bool names_this_one : {true, false}) {
       Installation installation(way, FolderFor(way));
       SCOPED_TRACE(std::string(installation.name()) +
