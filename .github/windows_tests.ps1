@@ -44,6 +44,7 @@ $windowsOnly = [ordered]@{
   'EmptyNameMatchesNoProcess' = 'the process snapshot, where every process has a name'
   'AFailedUpgradeLeavesTheOlderReleaseOrNothing' = 'a failed upgrade: 1603, then no related product and no registration naming a missing file'
   'AnUninstallLeavesTheSchemeToTheInstallationThatHoldsIt' = 'a rolled-back uninstall while another installation holds the scheme'
+  'APathThroughAJunctionIsTheSameFile' = 'a proxy named through a junction is the same file'
 }
 foreach ($name in $windowsOnly.Keys) {
   $case = $cases | Where-Object { $_.name -eq $name }

@@ -1,27 +1,21 @@
 #include "scheme_registration/c_exports.h"
 
+#include <windows.h>
+
 #include <string>
 
 #include "scheme_registration/install_record.h"
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/rollback.h"
+#include "base/win/scoped_handle.h"
+#include "scheme_registration/reason_buffer.h"
 #include "scheme_registration/scheme_registration.h"
 
 namespace scheme_registration {
 namespace {
 
-// |text| into |out|, cut to |out_units| units with its terminator.
-void CopyOut(const std::wstring& text, wchar_t* out, int out_units) {
-  if (out == nullptr || out_units <= 0) return;
-  const size_t units = text.size() < static_cast<size_t>(out_units)
-                           ? text.size()
-                           : static_cast<size_t>(out_units) - 1;
-  text.copy(out, units);
-  out[units] = L'\0';
-}
-
 int Returned(const Outcome& outcome, wchar_t* reason, int reason_units) {
-  CopyOut(outcome.reason, reason, reason_units);
+  CopyReason(outcome.reason, reason, reason_units);
   return static_cast<int>(outcome.result);
 }
 
@@ -33,14 +27,23 @@ std::wstring PathOrEmpty(const wchar_t* path) { return path != nullptr ? path : 
 extern "C" int __stdcall TarnvaleRegisterScheme(const wchar_t* proxy_path, int take_over,
                                                 wchar_t* reason, int reason_units) {
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
-  return Returned(Register(MachinePlace(), PathOrEmpty(proxy_path), take_over != 0), reason,
-                  reason_units);
+  return Returned(Register(MachinePlace(), PathOrEmpty(proxy_path), take_over != 0,
+                           Occasion::kInstallOrReinstall),
+                  reason, reason_units);
 }
 
 extern "C" int __stdcall TarnvaleUnregisterScheme(const wchar_t* proxy_path, wchar_t* reason,
                                                   int reason_units) {
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
-  return Returned(Unregister(MachinePlace(), PathOrEmpty(proxy_path)), reason, reason_units);
+  const std::wstring proxy = PathOrEmpty(proxy_path);
+  Outcome outcome = Unregister(MachinePlace(), proxy);
+  // The kits' uninstallers run as the uninstalling user (elevated): that user's own hive.
+  base::win::ScopedRegistryKey user;
+  if (::RegOpenCurrentUser(KEY_READ | KEY_WRITE, user.Receive()) == ERROR_SUCCESS) {
+    outcome = Combined(
+        outcome, UnregisterLinkCheckRepair(RegistryPlace{user.Get(), KEY_WOW64_64KEY}, proxy));
+  }
+  return Returned(outcome, reason, reason_units);
 }
 
 extern "C" int __stdcall TarnvaleWriteInstallRecord(const wchar_t* folder, wchar_t* reason,
@@ -62,8 +65,8 @@ extern "C" int __stdcall TarnvaleReadRegisteredPrograms(wchar_t* scheme_program,
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
   const RegisteredCommand scheme = ReadRegisteredCommand(MachinePlace(), Part::kScheme);
   const RegisteredCommand settings = ReadRegisteredCommand(MachinePlace(), Part::kSettings);
-  CopyOut(scheme.program, scheme_program, units);
-  CopyOut(settings.program, settings_program, units);
+  CopyReason(scheme.program, scheme_program, units);
+  CopyReason(settings.program, settings_program, units);
   return static_cast<int>(Result::kDone);
 }
 

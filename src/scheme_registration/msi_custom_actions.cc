@@ -11,7 +11,7 @@
 //   TarnvaleRegisterSchemeAction        <proxy>|<package path>|<Installed>|
 //                                       <TARNVALE_SCHEME_TAKEOVER>
 //                                       (Installed: empty at a first install, set at a repair)
-//   TarnvaleUnregisterSchemeAction      <proxy>
+//   TarnvaleUnregisterSchemeAction      <proxy>|<UserSID: the uninstalling user>
 //   TarnvaleUndoRegisterSchemeAction    <proxy>|<the scheme's program before>
 //   TarnvaleUndoUnregisterSchemeAction  <proxy>|<the scheme's program before>|<the Settings
 //                                       entry's program before>
@@ -131,7 +131,18 @@ extern "C" UINT __stdcall TarnvaleRegisterSchemeAction(MSIHANDLE install) {
 extern "C" UINT __stdcall TarnvaleUnregisterSchemeAction(MSIHANDLE install) {
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
   std::wstring data = CustomActionData(install);
-  Log(install, kLogPrefix + Unregister(MachinePlace(), TakeField(data)).reason);
+  const std::wstring proxy = TakeField(data);
+  Outcome outcome = Unregister(MachinePlace(), proxy);
+  // The action runs as the system; the uninstalling user's hive is the one of the UserSID the
+  // package passed (loaded while that user runs the uninstall).
+  const std::wstring user_sid = TakeField(data);
+  base::win::ScopedRegistryKey user;
+  if (!user_sid.empty() && ::RegOpenKeyExW(HKEY_USERS, user_sid.c_str(), 0, KEY_READ | KEY_WRITE,
+                                           user.Receive()) == ERROR_SUCCESS) {
+    outcome = Combined(
+        outcome, UnregisterLinkCheckRepair(RegistryPlace{user.Get(), KEY_WOW64_64KEY}, proxy));
+  }
+  Log(install, kLogPrefix + outcome.reason);
   return ERROR_SUCCESS;
 }
 

@@ -11,13 +11,13 @@ std::wstring ClassKeyOf(Part part) { return part == Part::kScheme ? kSchemeKey :
 
 std::wstring Below(const std::wstring& key, const wchar_t* subkey) { return key + L"\\" + subkey; }
 
-// The program key written once, for any folder: "Software\Tarnvale Launcher Proxy".
+}  // namespace
+
+// Written once, for any folder: the parent of the capabilities.
 std::wstring ApplicationKey() {
   const std::wstring capabilities = kCapabilitiesKey;
   return capabilities.substr(0, capabilities.rfind(L'\\'));
 }
-
-}  // namespace
 
 std::wstring CommandFor(const std::wstring& proxy) { return L"\"" + proxy + L"\" \"%1\""; }
 

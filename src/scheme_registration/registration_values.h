@@ -18,6 +18,11 @@ struct RegistrationValue {
 // the capabilities and the RegisteredApplications value that points at them).
 enum class Part { kScheme, kSettings };
 
+// The value that the link check's repair (TarnvaleLinkCheck --repair) writes into the scheme's
+// class key of the per-user registration it makes, holding the full path of the proxy it
+// registered: the mark by which an uninstall knows that registration as one to remove.
+inline constexpr wchar_t kLinkCheckRepairMark[] = L"TarnvaleLinkCheckRepair";
+
 // The command every way registers: "<proxy>" "%1".
 std::wstring CommandFor(const std::wstring& proxy);
 
@@ -27,6 +32,9 @@ std::wstring CommandKeyOf(Part part);
 // The values of |part| for |proxy|, parents before their subkeys; the command is the last, so
 // that it is written once all else is in place and (going through them backwards) removed first.
 std::vector<RegistrationValue> ValuesOf(Part part, const std::wstring& proxy);
+
+// The program key all the proxy's own keys are below: "Software\Tarnvale Launcher Proxy".
+std::wstring ApplicationKey();
 
 // The keys |part| creates, deepest first: the order in which the empty ones are removed. Keys
 // that others share (Software\Classes, Software\RegisteredApplications) are not among them.

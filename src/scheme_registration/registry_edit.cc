@@ -1,5 +1,7 @@
 #include "scheme_registration/registry_edit.h"
 
+#include <cstring>
+
 #include "base/win/scoped_handle.h"
 
 namespace scheme_registration {
@@ -58,16 +60,23 @@ bool RegistryWrite::Write(const std::vector<RegistrationValue>& values, std::wst
 }
 
 bool RegistryWrite::WriteOne(const RegistrationValue& value, std::wstring& reason) {
+  // One level at a time: a key made on the way to the value's (a parent nothing wrote a value
+  // into) is one this write created too, and the undo removes it.
   base::win::ScopedRegistryKey key;
-  DWORD disposition = 0;
-  LSTATUS status = ::RegCreateKeyExW(place_.root, value.key.c_str(), 0, nullptr, 0,
-                                     KEY_QUERY_VALUE | KEY_SET_VALUE | place_.view, nullptr,
-                                     key.Receive(), &disposition);
-  if (status != ERROR_SUCCESS) {
-    reason = Failure(L"cannot create or open", value, status);
-    return false;
+  LSTATUS status = ERROR_SUCCESS;
+  for (size_t end = value.key.find(L'\\');; end = value.key.find(L'\\', end + 1)) {
+    const std::wstring level = value.key.substr(0, end);
+    DWORD disposition = 0;
+    status = ::RegCreateKeyExW(place_.root, level.c_str(), 0, nullptr, 0,
+                               KEY_QUERY_VALUE | KEY_SET_VALUE | place_.view, nullptr,
+                               key.Receive(), &disposition);
+    if (status != ERROR_SUCCESS) {
+      reason = Failure(L"cannot create or open", value, status);
+      return false;
+    }
+    if (disposition == REG_CREATED_NEW_KEY) created_keys_.push_back(level);
+    if (end == std::wstring::npos) break;
   }
-  if (disposition == REG_CREATED_NEW_KEY) created_keys_.push_back(value.key);
 
   Previous previous;
   previous.key = value.key;
@@ -89,6 +98,10 @@ bool RegistryWrite::WriteOne(const RegistrationValue& value, std::wstring& reaso
   }
   const BYTE* data = reinterpret_cast<const BYTE*>(value.data.c_str());
   const DWORD data_bytes = static_cast<DWORD>((value.data.size() + 1) * sizeof(wchar_t));
+  if (!previous.existed || previous.type != REG_SZ || previous.data.size() != data_bytes ||
+      std::memcmp(previous.data.data(), data, data_bytes) != 0) {
+    changed_ = true;
+  }
   status = ::RegSetValueExW(key.Get(), NameOrDefault(value.name), 0, REG_SZ, data, data_bytes);
   if (status != ERROR_SUCCESS) {
     reason = Failure(L"cannot write", value, status);
@@ -119,6 +132,7 @@ void RegistryWrite::Undo() {
   }
   previous_.clear();
   created_keys_.clear();
+  changed_ = false;
 }
 
 bool RemoveValues(const RegistryPlace& place, const std::vector<RegistrationValue>& values,

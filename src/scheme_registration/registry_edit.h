@@ -24,6 +24,9 @@ class RegistryWrite {
   // fails.
   bool Write(const std::vector<RegistrationValue>& values, std::wstring& reason);
 
+  // Whether a write that succeeded changed anything: a value that was not there or held else.
+  bool changed() const { return changed_; }
+
  private:
   struct Previous {
     std::wstring key;
@@ -38,6 +41,7 @@ class RegistryWrite {
   RegistryPlace place_;
   std::vector<Previous> previous_;          // In the order written.
   std::vector<std::wstring> created_keys_;  // In the order created.
+  bool changed_ = false;
 };
 
 // Removes the values of |values| that hold what is listed (the letter case aside), or what

@@ -1,5 +1,6 @@
 #include "scheme_registration/rollback.h"
 
+#include "scheme_registration/installation_list.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/registry_edit.h"
 #include "scheme_registration/same_file.h"
@@ -61,6 +62,12 @@ Outcome UndoUnregister(const RegistryPlace& place, const std::wstring& proxy,
       outcome.reason += L" is not restored: " + reason;
     }
   }
+  // The uninstall took this installation off the list; rolled back, it is installed again, and a
+  // later uninstall of another one may hand the scheme to it.
+  InstallationList list(place);
+  list.Record(normalized);
+  std::wstring list_reason;
+  if (!list.Save(list_reason)) outcome.reason += L" (the list of installations: " + list_reason + L")";
   outcome.reason += L".";
   return outcome;
 }

@@ -2,19 +2,31 @@
 
 #include <vector>
 
+#include "base/win/scoped_handle.h"
+#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/installation_list.h"
 #include "scheme_registration/registered_command.h"
+#include "scheme_registration/registration_lock.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/registry_edit.h"
 #include "scheme_registration/same_file.h"
+#include "scheme_registration/shell_notification.h"
 
 namespace scheme_registration {
 namespace {
+
+using launcher_proxy::kSchemeKey;
 
 const wchar_t* NameOf(Part part) {
   return part == Part::kScheme ? L"the tarnvale: scheme" : L"the proxy's entry for Settings";
 }
 
 Outcome Failed(std::wstring reason) { return Outcome{Result::kFailed, std::move(reason)}; }
+
+bool OnDisk(const std::wstring& path) {
+  FileIdentity identity;
+  return IdentifyFile(path, identity);
+}
 
 // |proxy| as the registration names it: a full path, normalised, of a TarnvaleLauncherProxy.exe.
 bool CheckProxyPath(const std::wstring& proxy, std::wstring& normalized, std::wstring& reason) {
@@ -30,12 +42,22 @@ bool CheckProxyPath(const std::wstring& proxy, std::wstring& normalized, std::ws
   return true;
 }
 
-// Removes |part| when its command names |proxy|; |outcome| takes the worse result.
-void UnregisterPart(const RegistryPlace& place, const std::wstring& proxy, Part part,
+// Both parts' values for |proxy|: the scheme, then the Settings entry.
+std::vector<RegistrationValue> RegistrationOf(const std::wstring& proxy) {
+  std::vector<RegistrationValue> values = ValuesOf(Part::kScheme, proxy);
+  const std::vector<RegistrationValue> settings = ValuesOf(Part::kSettings, proxy);
+  values.insert(values.end(), settings.begin(), settings.end());
+  return values;
+}
+
+// Removes |part| when its command names |proxy|; |outcome| takes the worse result. True when it
+// removed it.
+bool UnregisterPart(const RegistryPlace& place, const std::wstring& proxy, Part part,
                     Outcome& outcome) {
   const RegisteredCommand found = ReadRegisteredCommand(place, part);
   std::wstring said;
   Result result = Result::kDone;
+  bool removed = false;
   if (found.state == RegisteredCommand::State::kUnreadable) {
     result = Result::kFailed;
     said = std::wstring(NameOf(part)) + L" is left as it is: " + found.reason;
@@ -49,6 +71,8 @@ void UnregisterPart(const RegistryPlace& place, const std::wstring& proxy, Part 
         L" (" + found.command + L"): the registration is left as it was";
   } else {
     std::wstring reason;
+    // Whatever it managed to remove is a change.
+    removed = true;
     if (RemoveValues(place, ValuesOf(part, found.program), ValuesOf(part, proxy), KeysOf(part),
                      reason)) {
       said = std::wstring(NameOf(part)) + L" is removed";
@@ -57,18 +81,14 @@ void UnregisterPart(const RegistryPlace& place, const std::wstring& proxy, Part 
       said = std::wstring(NameOf(part)) + L" is not removed entirely: " + reason;
     }
   }
-  if (static_cast<int>(result) > static_cast<int>(outcome.result)) outcome.result = result;
-  if (!outcome.reason.empty()) outcome.reason += L"; ";
-  outcome.reason += said;
+  outcome = Combined(outcome, Outcome{result, said});
+  return removed;
 }
 
-}  // namespace
-
-Outcome Register(const RegistryPlace& place, const std::wstring& proxy, bool take_over,
-                 Occasion occasion) {
-  std::wstring normalized, reason;
-  if (!CheckProxyPath(proxy, normalized, reason))
-    return Failed(L"nothing is registered: " + reason);
+// The install rule, for |proxy| (normalised) on |occasion|; true in |changed| when it wrote
+// anything.
+Outcome RegisterByRule(const RegistryPlace& place, const std::wstring& proxy, bool take_over,
+                       Occasion occasion, bool reinstall, bool& changed) {
   const RegisteredCommand found = ReadRegisteredCommand(place, Part::kScheme);
   if (found.state == RegisteredCommand::State::kUnreadable) {
     return Failed(L"the tarnvale: scheme is left as it is: " + found.reason);
@@ -76,27 +96,28 @@ Outcome Register(const RegistryPlace& place, const std::wstring& proxy, bool tak
   const bool found_a_proxy =
       found.state == RegisteredCommand::State::kFound && NamesAProxy(found.program);
   const bool found_this =
-      found.state == RegisteredCommand::State::kFound && SameFile(found.program, normalized);
+      found.state == RegisteredCommand::State::kFound && SameFile(found.program, proxy);
   if (found.state == RegisteredCommand::State::kFound && !found_this && !take_over) {
     if (!found_a_proxy) {
       return Outcome{Result::kLeftAlone,
                      L"The tarnvale: scheme is registered to another program (" + found.command +
                          L"): the registration is left as it was."};
     }
-    if (occasion == Occasion::kRepair) {
+    if ((occasion == Occasion::kRepair || reinstall) && OnDisk(found.program)) {
       return Outcome{Result::kLeftAlone,
                      L"The tarnvale: scheme is registered to another installation of the proxy (" +
-                         found.command + L"): a repair leaves the registration as it was."};
+                         found.command + L"): " + (reinstall ? L"a reinstall" : L"a repair") +
+                         L" leaves the registration as it was."};
     }
   }
 
-  std::vector<RegistrationValue> values = ValuesOf(Part::kScheme, normalized);
-  const std::vector<RegistrationValue> settings = ValuesOf(Part::kSettings, normalized);
-  values.insert(values.end(), settings.begin(), settings.end());
+  std::wstring reason;
   RegistryWrite write(place);
-  if (!write.Write(values, reason)) return Failed(L"nothing is registered: " + reason);
+  if (!write.Write(RegistrationOf(proxy), reason))
+    return Failed(L"nothing is registered: " + reason);
+  changed = write.changed();
 
-  std::wstring said = L"The tarnvale: scheme is registered to " + normalized;
+  std::wstring said = L"The tarnvale: scheme is registered to " + proxy;
   if (found.state == RegisteredCommand::State::kFound && !found_this) {
     said += (found_a_proxy ? L", in place of another installation of the proxy ("
                            : L", taken over from another program (") +
@@ -105,15 +126,115 @@ Outcome Register(const RegistryPlace& place, const std::wstring& proxy, bool tak
   return Outcome{Result::kDone, said + L"."};
 }
 
+// The list saved; a list that cannot be is said, never a failure of the registration.
+void SaveList(InstallationList& list, Outcome& outcome) {
+  std::wstring reason;
+  if (!list.Save(reason)) outcome.reason += L" (Note: " + reason + L".)";
+}
+
+// The string value |name| of |key_path| below |place|; empty when it is none.
+std::wstring StringValue(const RegistryPlace& place, const std::wstring& key_path,
+                         const wchar_t* name) {
+  base::win::ScopedRegistryKey key;
+  if (::RegOpenKeyExW(place.root, key_path.c_str(), 0, KEY_QUERY_VALUE | place.view,
+                      key.Receive()) != ERROR_SUCCESS) {
+    return std::wstring();
+  }
+  DWORD bytes = 0;
+  if (::RegGetValueW(key.Get(), nullptr, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) !=
+          ERROR_SUCCESS ||
+      bytes < sizeof(wchar_t)) {
+    return std::wstring();
+  }
+  std::wstring text(bytes / sizeof(wchar_t), L'\0');
+  if (::RegGetValueW(key.Get(), nullptr, name, RRF_RT_REG_SZ, nullptr, text.data(), &bytes) !=
+      ERROR_SUCCESS) {
+    return std::wstring();
+  }
+  text.resize(bytes / sizeof(wchar_t));
+  while (!text.empty() && text.back() == L'\0') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+Outcome Combined(Outcome first, const Outcome& second) {
+  if (static_cast<int>(second.result) > static_cast<int>(first.result))
+    first.result = second.result;
+  if (!second.reason.empty()) {
+    if (!first.reason.empty()) first.reason += L"; ";
+    first.reason += second.reason;
+  }
+  return first;
+}
+
+Outcome Register(const RegistryPlace& place, const std::wstring& proxy, bool take_over,
+                 Occasion occasion) {
+  std::wstring normalized, reason;
+  if (!CheckProxyPath(proxy, normalized, reason))
+    return Failed(L"nothing is registered: " + reason);
+  const RegistrationLock lock;
+  InstallationList list(place);
+  const bool reinstall = occasion == Occasion::kInstallOrReinstall && list.Contains(normalized);
+  list.Record(normalized);
+  bool changed = false;
+  Outcome outcome = RegisterByRule(place, normalized, take_over, occasion, reinstall, changed);
+  SaveList(list, outcome);
+  if (changed) TellShellAssociationsChanged();
+  return outcome;
+}
+
 Outcome Unregister(const RegistryPlace& place, const std::wstring& proxy) {
   std::wstring normalized, reason;
   if (!CheckProxyPath(proxy, normalized, reason)) return Failed(L"nothing is removed: " + reason);
+  const RegistrationLock lock;
+  InstallationList list(place);
+  list.Forget(normalized);
   Outcome outcome;
   // The scheme first: it is what hands links to the file.
-  UnregisterPart(place, normalized, Part::kScheme, outcome);
-  UnregisterPart(place, normalized, Part::kSettings, outcome);
+  const bool removed_scheme = UnregisterPart(place, normalized, Part::kScheme, outcome);
+  const bool removed_settings = UnregisterPart(place, normalized, Part::kSettings, outcome);
+  // Passed on only once the scheme is gone entirely: nothing of this one's is written over.
+  if (removed_scheme &&
+      ReadRegisteredCommand(place, Part::kScheme).state == RegisteredCommand::State::kAbsent) {
+    const std::wstring next = list.MostRecentOnDisk();
+    if (!next.empty()) {
+      RegistryWrite write(place);
+      if (write.Write(RegistrationOf(next), reason)) {
+        outcome.reason += L"; it passes to the installation that remains, " + next;
+      } else {
+        outcome = Combined(outcome, Failed(L"it cannot pass to the installation that remains, " +
+                                           next + L": " + reason));
+      }
+    }
+  }
   outcome.reason += L".";
+  SaveList(list, outcome);
+  if (removed_scheme || removed_settings) TellShellAssociationsChanged();
   return outcome;
+}
+
+Outcome UnregisterLinkCheckRepair(const RegistryPlace& user, const std::wstring& proxy) {
+  std::wstring normalized, reason;
+  if (!CheckProxyPath(proxy, normalized, reason)) return Outcome();
+  const std::wstring marked = StringValue(user, kSchemeKey, kLinkCheckRepairMark);
+  if (marked.empty() || !SameFile(marked, normalized)) return Outcome();
+  // The mark first, so that the keys it is in can go empty.
+  bool removed = false;
+  {
+    base::win::ScopedRegistryKey key;
+    if (::RegOpenKeyExW(user.root, kSchemeKey, 0, KEY_SET_VALUE | user.view, key.Receive()) ==
+        ERROR_SUCCESS) {
+      removed = ::RegDeleteValueW(key.Get(), kLinkCheckRepairMark) == ERROR_SUCCESS;
+    }
+  }
+  Outcome parts;
+  removed |= UnregisterPart(user, normalized, Part::kScheme, parts);
+  removed |= UnregisterPart(user, normalized, Part::kSettings, parts);
+  if (removed) TellShellAssociationsChanged();
+  // What names another program by now is that user's own choice: kept, and no failure.
+  return Outcome{parts.result == Result::kFailed ? Result::kFailed : Result::kDone,
+                 L"the link check's per-user registration: " + parts.reason};
 }
 
 }  // namespace scheme_registration

@@ -331,7 +331,7 @@ TEST_F(PackageTest, EachReleaseReplacesTheOneBefore) {
 // product), and a repair as Apps & Features runs it. Each changes the registration only while its
 // command names this installation's proxy: another program's, written after the install, stays
 // exactly as it was, and so does another installation's proxy's through uninstall and repair
-// (the next release's install takes that one, by the install rule); the proxy's own stays
+// (the next release's install and a repair take that one, since its file is gone); the proxy's own stays
 // through upgrade and repair and goes with uninstall. The package decides in its custom actions,
 // not by a component condition: Windows Installer keeps an installed component and removes its
 // registry values by name, whatever they hold, and repairs write them back; Wine's msiexec
@@ -379,7 +379,9 @@ TEST_F(PackageTest, OnlyThisInstallationsRegistrationGoesOnTheWayOut) {
         EXPECT_TRUE(PathExists(Proxy()));
       }
 
-      const bool taken_by_the_next_release = since.program == other_proxy && w.way == Way::kUpgrade;
+      // The other proxy's file is not there: its registration hands links to nothing, and the next
+      // release's install takes it, as a repair does.
+      const bool taken_by_the_next_release = since.program == other_proxy && w.way != Way::kUninstall;
       if (since.program.empty() || taken_by_the_next_release) {
         if (w.way == Way::kUninstall) {
           ExpectNoRegistration();
@@ -482,8 +484,8 @@ TEST_F(PackageTest, TheLauncherFolderPropertyWritesTheInstallationRecord) {
 
 // Two products take the component group into two folders, each with its own component code, and
 // are removed one by one. Each removal takes its own copy of the proxy. The registration names the
-// product installed last; removing the other leaves it. Removing the last one takes it, and a
-// repair of the one that stays writes it again, naming a proxy on disk.
+// product installed last; removing the other leaves it. Removing the last one passes it to the
+// one that stays, and a repair of that one keeps it.
 TEST_F(PackageTest, TwoProductsTakeTheGroupIntoTwoFolders) {
   const std::wstring second_folder = ScratchFolder() + L"second product\\";
   const std::wstring second_proxy = second_folder + kProxyName;
@@ -508,7 +510,8 @@ TEST_F(PackageTest, TwoProductsTakeTheGroupIntoTwoFolders) {
       EXPECT_FALSE(PathExists(second_proxy));
       EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
       EXPECT_TRUE(PathExists(Proxy()));
-      ExpectNoRegistration();
+      ExpectRegistrationFor(Proxy());  // Passed on to the installation that remains.
+      ExpectLauncherGets(kLink, {kLink});
       first.Install(Product32Path(), L"REINSTALL=ALL REINSTALLMODE=omus");
       ExpectRegistrationFor(Proxy());
       ExpectLauncherGets(kLink, {kLink});
