@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "base/win/scoped_handle.h"
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 #include "scheme_registration/installation_list.h"
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/registration_lock.h"

@@ -21,7 +21,7 @@
 #include "base/utf.h"
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 #include "test_support/installed_package.h"
 #include "test_support/installer_fixture.h"
 #include "test_support/package_names.h"
