@@ -253,7 +253,7 @@ fi
 for expected in "must be at 4099 on '\$TarnvaleLauncherProxyExe=3'" \
                 "CustomAction TarnvaleUndoRegisterScheme must be type 3393 (rollback" \
                 "SecureCustomProperties lacks TARNVALE_LAUNCHER_FOLDER" \
-                "RegLocator lacks TarnvaleSchemeCommand"; do
+                "CustomAction TarnvaleUndoUnregisterScheme must be type 3393 (rollback"; do
   tr -s ' \n' ' ' <"$work/plain-wixl/check.txt" | grep -qF -- "$expected" ||
     { fail "the check does not say: $expected"; cat "$work/plain-wixl/check.txt"; }
 done
