@@ -10,11 +10,13 @@
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/registry_lookup.h"
+#include "launcher_proxy/scheme_names.h"
 #include "link_check/command_line.h"
 #include "link_check/json_writer.h"
 #include "link_check/launcher_verdicts.h"
 #include "link_check/log_facts.h"
 #include "link_check/opening_verdicts.h"
+#include "link_check/registry_undo.h"
 #include "scheme_registration/command_parts.h"
 #include "link_check/scheme_verdicts.h"
 #include "link_check/text_escape.h"
@@ -213,6 +215,8 @@ TEST(LinkCheckLogTest, LastLinesOfTheTail) {
   EXPECT_EQ(LastLines("x\ry\r\n", true, 5), (std::vector<std::wstring>{L"x\ry"}));
   EXPECT_EQ(LastLines("\xc3\x84\r\n", true, 5), (std::vector<std::wstring>{L"\u00c4"}));
   EXPECT_TRUE(LastLines("", true, 5).empty());
+  // A read that began inside the only line, which ends at the file's end: its end is shown.
+  EXPECT_EQ(LastLines("end of one\r\n", false, 5), (std::vector<std::wstring>{L"end of one"}));
 
   // A very long last line does not hide the lines before it; it is cut, with a mark.
   const std::string long_line(40000, 'x');
@@ -225,6 +229,13 @@ TEST(LinkCheckLogTest, LastLinesOfTheTail) {
   const std::vector<std::wstring> only = LastLines(long_line, false, 5);
   ASSERT_EQ(only.size(), 1u);
   EXPECT_NE(only[0].find(kCutMark), std::wstring::npos);
+}
+
+std::wstring ToUpperAscii(std::wstring text) {
+  for (wchar_t& c : text) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  return text;
 }
 
 RegistryValue StringValue(const std::wstring& text, DWORD type = REG_SZ) {
@@ -331,6 +342,19 @@ TEST(LinkCheckVerdictTest, SchemeVerdictsFollowWindowsMerge) {
       {"command names no program",
        [](SchemeFacts& f) { f.machine.program = ProgramIdentity(); },
        {{"scheme.program", "problem"}}},
+      // Windows compares a ProgId without regard to letter case.
+      {"Settings naming the proxy's ProgId in another letter case",
+       [](SchemeFacts& f) {
+         f.prog_id_machine = ProxyClassKey(L"HKLM\\Software\\Classes\\TarnvaleLauncherProxy.tarnvale");
+         f.settings_machine.hive = L"HKLM";
+         f.settings_machine.registered_application =
+             StringValue(std::wstring(launcher_proxy::kCapabilitiesKey) + L'\0');
+         f.settings_machine.capabilities_name =
+             std::wstring(L"HKLM\\") + launcher_proxy::kCapabilitiesKey;
+         f.settings_machine.url_association =
+             StringValue(ToUpperAscii(launcher_proxy::kProgId) + L'\0');
+       },
+       {{"scheme.settings", "ok"}}},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.row);
@@ -365,6 +389,13 @@ void RunningBelowOwnLevel(LauncherFacts& f) {
   f.running.trust_read = true;
   f.running.trust.integrity_level = 0x1000;
   f.running.own_trust.integrity_level = 0x2000;
+}
+
+// A running Tarnvale.exe that this program cannot open, as another user's.
+void RunningButUnopenable(LauncherFacts& f) {
+  f.running.process_id = 42;
+  f.running.opened = false;
+  f.running.open_error = ERROR_ACCESS_DENIED;
 }
 
 TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) {
@@ -403,6 +434,13 @@ TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) 
          f.running.trust.restricted = true;
        },
        {{"launcher.running_application", "note", L"its token is restricted"}}},
+      // The proxy skips such a process: with no launcher anywhere, the record is the problem,
+      // not the process.
+      {"no launcher, Tarnvale.exe running but not to be opened",
+       RunningButUnopenable,
+       {{"launcher.running_application", "note", L"cannot be opened"},
+        {"launcher.installation_record", "problem"},
+        {"launcher.result", "problem"}}},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.row);
@@ -480,6 +518,38 @@ TEST(LinkCheckRecordTest, ExplainsExactlyTheValuesTheProxysReaderRefuses) {
     if (proxy_accepts) {
       EXPECT_EQ(StoredText(read), folder);
     }
+  }
+}
+
+// The undo file holds every value as stored: another program's DWORD comes back as it was.
+TEST(LinkCheckUndoTest, RegFileWritesEachTypeAsStored) {
+  const std::wstring path = L"Software\\Tarnvale Link Check undo test scratch";
+  const test_support::ScratchUserKey key(path);
+  ASSERT_EQ(key.status(), ERROR_SUCCESS);
+  ASSERT_TRUE(key.created())
+      << "the scratch key exists already; it is not this test's, so nothing was changed";
+  const DWORD edit_flags = 2;
+  ASSERT_EQ(::RegSetValueExW(key.Get(), L"EditFlags", 0, REG_DWORD,
+                             reinterpret_cast<const BYTE*>(&edit_flags), sizeof(edit_flags)),
+            ERROR_SUCCESS);
+  const DWORD mixed = 0x12345678;
+  ASSERT_EQ(::RegSetValueExW(key.Get(), L"Mixed", 0, REG_DWORD,
+                             reinterpret_cast<const BYTE*>(&mixed), sizeof(mixed)),
+            ERROR_SUCCESS);
+  ASSERT_EQ(test_support::SetExactValue(key.Get(), nullptr, REG_SZ,
+                                        test_support::Utf16Bytes(std::wstring(L"a\"b\\") + L'\0')),
+            ERROR_SUCCESS);
+  ASSERT_EQ(test_support::SetExactValue(key.Get(), L"Bytes", REG_BINARY, {0x01, 0xab}),
+            ERROR_SUCCESS);
+  RegistryUndo undo;
+  ASSERT_TRUE(undo.SaveKey(path));
+  const std::string bytes = undo.RegFile();
+  ASSERT_EQ(bytes.size() % 2, 0u);
+  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+  for (const wchar_t* line : {L"\"EditFlags\"=dword:00000002\r\n", L"\"Mixed\"=dword:12345678\r\n",
+                              L"@=\"a\\\"b\\\\\"\r\n", L"\"Bytes\"=hex:01,ab\r\n",
+                              L"[-HKEY_CURRENT_USER\\Software\\Tarnvale Link Check undo test scratch]"}) {
+    EXPECT_NE(text.find(line), std::wstring::npos) << WideToUtf8(line) << " in\n" << WideToUtf8(text);
   }
 }
 

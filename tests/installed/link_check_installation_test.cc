@@ -84,7 +84,11 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
         {"scheme.program", "ok"}, {"scheme.link_argument", "ok"}, {"scheme.user_choice", "ok"},
         {"launcher.running_application", "note"}, {"launcher.installation_record", "ok"},
         {"launcher.program_files", "note"}, {"launcher.result", "ok"}, {"log.folder", "ok"},
-        {"log.last_lines", "note"}},
+        {"log.last_lines", "note"},
+        // Registered in the 64-bit view alone. Windows shares HKLM\Software\Classes between the
+        // views, so 32-bit programs see it too; Wine keeps them apart, and the 32-bit view is
+        // empty.
+        {"scheme.32_bit_view", RunningUnderWine() ? "note" : "ok"}},
        ExitCode(kExitNothingWrong)},
       {"per-user key hiding the per-machine one",
        [&] {

@@ -25,6 +25,7 @@
 #include "test_support/machine_snapshot.h"
 #include "test_support/registry_key.h"
 #include "test_support/package_names.h"
+#include "test_support/test_files.h"
 #include "test_support/test_names.h"
 #include "test_support/test_scheme.h"
 
@@ -228,6 +229,26 @@ TEST_F(LinkCheckRepairTest, AFailedWriteIsUndoneAtOnce) {
   EXPECT_TRUE(run.document["repair"]["restored"].boolean) << run.output;
   EXPECT_FALSE(run.document["repair"]["applied"].boolean);
   EXPECT_EQ(RegistrySnapshot(), before) << "the failed repair left something changed";
+}
+
+TEST_F(LinkCheckRepairTest, AnUndoFileThatCannotBeSavedChangesNothing) {
+  // A file where the folder of the undo file should be: the file cannot be saved, and the
+  // registry stays exactly as it was.
+  LayDownIntactInstallation();
+  RegisterSchemeFor(HKEY_CURRENT_USER, ScratchFolder() + L"gone\\Proxy.exe");
+  const std::wstring user_folder = LogFolder().substr(0, LogFolder().size() - 5);
+  RemoveTree(user_folder + L"\\");
+  WriteFileBytes(user_folder, "not a folder");
+  const std::string before = RegistrySnapshot();
+  const CheckRun run = RunLinkCheck(L" --repair");
+  ::DeleteFileW(user_folder.c_str());
+  EXPECT_EQ(RegistrySnapshot(), before) << run.output;
+  EXPECT_EQ(run.exit_code, ExitCode(kExitProblemFound));
+  EXPECT_EQ(run.Verdict("repair.result"), "problem");
+  EXPECT_NE(run.Text("repair.result").find(L"nothing was changed"), std::wstring::npos)
+      << WideToUtf8(run.Text("repair.result"));
+  EXPECT_TRUE(run.document["repair"]["undo_file"].IsNull());
+  EXPECT_TRUE(UserKeyExists(launcher_proxy::kSchemeKey));
 }
 
 TEST(LinkCheckRepairCommandLineTest, BadCommandLinesChangeNothing) {
