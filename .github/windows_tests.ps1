@@ -40,6 +40,7 @@ foreach ($case in $cases) {
 $windowsOnly = [ordered]@{
   'ElevatedMainApplicationIsFollowedByAProxyAtMediumIntegrity' = 'the proxy at medium integrity beside an elevated Tarnvale.exe'
   'MainApplicationWithARestrictedTokenIsNotFollowed' = 'a Tarnvale.exe with a restricted token'
+  'PerUserKeysFollowTheShellsOwnAnswer' = "the link check's verdict against AssocQueryStringW for partial per-user keys"
 }
 foreach ($name in $windowsOnly.Keys) {
   $case = $cases | Where-Object { $_.name -eq $name }

@@ -151,7 +151,7 @@ Findings LauncherVerdicts(const LauncherFacts& facts) {
   Findings findings;
   bool used_earlier = false;
   for (const auto& p : kPlaces) {
-    Finding finding{p.check, Verdict::kNote, p.state.text, std::wstring(), {}};
+    Finding finding{p.check, Verdict::kNote, p.state.text, std::wstring(), {}, {}, false};
     if (p.place == facts.place) {
       finding.verdict = Verdict::kOk;
     } else if (used_earlier) {
@@ -175,14 +175,18 @@ Findings LauncherVerdicts(const LauncherFacts& facts) {
                         L"the log line \"Can't find tarnvale location ...\".",
                         L"Reinstall Tarnvale (it writes the installation record), or fix the "
                         L"place above that should name the installation.",
-                        {}});
+                        {},
+                        {},
+                        false});
   } else {
     findings.push_back(
         {"launcher.result",
          Verdict::kOk,
          L"The proxy would start " + facts.launcher_path + L" in " + facts.working_directory + L".",
          std::wstring(),
-         {}});
+         {},
+         {},
+         false});
   }
   return findings;
 }

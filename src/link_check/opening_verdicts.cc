@@ -17,7 +17,7 @@ std::wstring ExitCodeText(DWORD code) {
 }
 
 Finding Result(Verdict verdict, const std::wstring& text, const std::wstring& action = L"") {
-  return {"open.result", verdict, text, action, {}};
+  return {"open.result", verdict, text, action, {}, {}, false};
 }
 
 Finding OpeningResult(const LinkOpening& o) {

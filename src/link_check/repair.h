@@ -20,6 +20,7 @@ struct RepairStep {
   enum class Kind {
     kDeleteKey,        // |key| under HKCU, with everything below it.
     kRegisterPerUser,  // The per-user registration of |proxy|, as the per-user .reg writes it.
+    kRemovePerUser,    // That registration removed whole (an earlier repair's, now stale).
   };
   Kind kind = Kind::kDeleteKey;
   std::wstring key;

@@ -17,6 +17,8 @@
 #include "link_check/log_facts.h"
 #include "link_check/opening_verdicts.h"
 #include "link_check/registry_undo.h"
+#include "link_check/repair.h"
+#include "link_check/windows_answer.h"
 #include "scheme_registration/command_parts.h"
 #include "link_check/scheme_verdicts.h"
 #include "link_check/text_escape.h"
@@ -362,6 +364,91 @@ TEST(LinkCheckVerdictTest, SchemeVerdictsFollowWindowsMerge) {
     r.edit(facts);
     ExpectLines(SchemeVerdicts(facts), r.expected);
   }
+}
+
+// Windows' own answer, as AskShell gives it, for a command.
+ShellAssociation AnsweredShell(const std::wstring& command) {
+  ShellAssociation shell;
+  shell.command = {ShellString::Status::kAnswered, S_OK, command};
+  shell.classes_root_status = ERROR_SUCCESS;
+  shell.url_protocol = true;
+  shell.parsed = scheme_registration::ParseCommand(command);
+  shell.program.exists = true;
+  shell.program.product_name = kProxyProductName;
+  return shell;
+}
+
+std::wstring DetailsOf(const Findings& findings, const std::string& check) {
+  std::wstring details;
+  for (const Finding& finding : findings) {
+    if (finding.check != check) continue;
+    for (const std::wstring& line : finding.details) details += line + L"\n";
+  }
+  return details;
+}
+
+TEST(LinkCheckVerdictTest, WindowsOwnAnswerDecidesAndTheHivesExplain) {
+  // A per-user key with "URL Protocol" alone over a machine key that works: the strict reading of
+  // the merge finds no command, Windows may merge deeper. Its answer decides.
+  const auto partial_user_key = [](SchemeFacts& f) {
+    f.user.exists = true;
+    f.user.name = L"HKCU\\Software\\Classes\\tarnvale";
+    f.user.url_protocol = StringValue(std::wstring(1, L'\0'));
+  };
+  const std::wstring command = IntactScheme().machine.command_text;
+  const struct {
+    const char* row;
+    ShellString::Status status;  // Of the command; kAnswered: AnsweredShell(command).
+    HRESULT result;
+    std::vector<ExpectedLine> expected;
+    const wchar_t* detail;  // Part of scheme.command's explanation.
+    bool repairs;           // PlanRepair has steps.
+  } kRows[] = {
+      {"answered, opening links in the proxy",
+       ShellString::Status::kAnswered,
+       S_OK,
+       {{"scheme.per_user", "note", L"Windows' own answer opens links"},
+        {"scheme.command", "ok"},
+        {"scheme.program", "ok"}},
+       L"The two disagree; Windows uses its own answer",
+       false},
+      {"failed", ShellString::Status::kFailed, E_FAIL,
+       {{"scheme.per_user", "problem"}, {"scheme.command", "problem"}},
+       L"Inferred from the registry: AssocQueryStringW failed (0x80004005)", true},
+      {"truncated", ShellString::Status::kTruncated, E_POINTER,
+       {{"scheme.command", "problem"}}, L"truncated", true},
+      {"empty", ShellString::Status::kEmpty, S_OK, {{"scheme.command", "problem"}},
+       L"returned an empty string", true},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.row);
+    SchemeFacts facts = IntactScheme();
+    partial_user_key(facts);
+    if (r.status == ShellString::Status::kAnswered) {
+      facts.shell = AnsweredShell(command);
+    } else {
+      facts.shell.command = {r.status, r.result, std::wstring()};
+    }
+    const Findings findings = SchemeVerdicts(facts);
+    ExpectLines(findings, r.expected);
+    EXPECT_NE(DetailsOf(findings, "scheme.command").find(r.detail), std::wstring::npos)
+        << WideToUtf8(DetailsOf(findings, "scheme.command"));
+    EXPECT_EQ(!PlanRepair(facts, LauncherFacts(), false).steps.empty(), r.repairs);
+  }
+
+  // Windows' answer that the scheme has no association, and no key in HKEY_CLASSES_ROOT: it is
+  // not registered, whatever the hives were read as.
+  SchemeFacts none;
+  none.shell.command = {ShellString::Status::kNoAssociation,
+                        HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION), std::wstring()};
+  ExpectLines(SchemeVerdicts(none), {{"scheme.registration", "problem"}});
+  // Under Wine, whose shell sees no per-user class, the hives stand in for it.
+  SchemeFacts wine = IntactScheme();
+  partial_user_key(wine);
+  wine.shell = AnsweredShell(command);
+  wine.under_wine = true;
+  EXPECT_TRUE(WindowsView(wine).inferred);
+  ExpectLines(SchemeVerdicts(wine), {{"scheme.per_user", "problem"}, {"scheme.command", "problem"}});
 }
 
 // No running Tarnvale.exe, no record, a known Program Files folder without the launcher.

@@ -2,6 +2,7 @@
 // lines it must produce, read back from the program's JSON; --open through the shell; and proof
 // that a run changes nothing.
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/scheme_names.h"
 #include "link_check/exit_codes.h"
@@ -118,13 +120,6 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
                         Utf16Bytes(L"\"" + ProxyExe() + L"\" %1" + L'\0'));
        },
        {{"scheme.program", "ok"}, {"scheme.link_argument", "problem"}},
-       ExitCode(kExitProblemFound)},
-      {"command of the wrong type",
-       [&] {
-         InstallRecordedLauncher(recorded_);
-         RegisterScheme(HKEY_LOCAL_MACHINE, REG_BINARY, Utf16Bytes(SchemeCommandFor(ProxyExe())));
-       },
-       {{"scheme.command", "problem"}},
        ExitCode(kExitProblemFound)},
       {"no URL Protocol value",
        [&] {
@@ -649,6 +644,120 @@ TEST_F(LinkCheckTest, PerUserRegistrationIsReportedAsWindowsMergesIt) {
     EXPECT_EQ(run.Verdict("scheme.per_user"), "(no line)");
     EXPECT_EQ(run.document["open"]["exit_code"].number, 0);
     EXPECT_EQ(run.Verdict("open.result"), "ok");
+  }
+}
+
+// Windows' own answer for the scheme, asked here apart from the program: AssocQueryStringW's
+// command (empty when it gives none), and whether HKEY_CLASSES_ROOT\tarnvale has "URL Protocol".
+struct ShellsAnswer {
+  std::wstring command;
+  bool registered = false;  // HKEY_CLASSES_ROOT\tarnvale exists.
+  bool url_protocol = false;
+};
+
+ShellsAnswer AskTheShell() {
+  ShellsAnswer answer;
+  wchar_t command[4096] = {};
+  DWORD units = 4096;
+  if (::AssocQueryStringW(ASSOCF_IS_PROTOCOL | ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND,
+                          launcher_proxy::kSchemeName, L"open", command, &units) == S_OK) {
+    answer.command = command;
+  }
+  base::win::ScopedRegistryKey key;
+  answer.registered = ::RegOpenKeyExW(HKEY_CLASSES_ROOT, launcher_proxy::kSchemeName, 0,
+                                      KEY_QUERY_VALUE, key.Receive()) == ERROR_SUCCESS;
+  answer.url_protocol =
+      answer.registered &&
+      ::RegQueryValueExW(key.Get(), launcher_proxy::kUrlProtocolValue, nullptr, nullptr, nullptr,
+                         nullptr) == ERROR_SUCCESS;
+  return answer;
+}
+
+// One registration laid down, the report run, and its verdict held against Windows' own answer:
+// the command the report says Windows runs is AssocQueryStringW's, and the report counts a
+// problem on the command, the program and the "URL Protocol" value only where that answer fails.
+void ExpectTheReportFollowsTheShell(const CheckRun& run) {
+  const ShellsAnswer shell = AskTheShell();
+  EXPECT_FALSE(run.document["windows_command_inferred"].boolean) << run.output;
+  if (!shell.registered && shell.command.empty()) {
+    EXPECT_EQ(run.Verdict("scheme.registration"), "problem");
+    return;
+  }
+  if (shell.command.empty()) {
+    EXPECT_TRUE(run.document["windows_command"].IsNull()) << run.output;
+    EXPECT_EQ(run.Verdict("scheme.command"), "problem");
+  } else {
+    EXPECT_EQ(run.document["windows_command"].string, shell.command);
+    EXPECT_EQ(run.Verdict("scheme.command"), "ok") << WideToUtf8(run.Text("scheme.command"));
+  }
+  EXPECT_EQ(run.Verdict("scheme.url_protocol"), shell.url_protocol ? "ok" : "problem");
+  if (shell.url_protocol && shell.command == SchemeCommandFor(ProxyExe())) {
+    EXPECT_EQ(run.Verdict("scheme.program"), "ok");
+    EXPECT_NE(run.Verdict("scheme.per_user"), "problem") << WideToUtf8(run.Text("scheme.per_user"));
+  }
+}
+
+TEST_F(LinkCheckTest, ReportFollowsTheShellsOwnAnswer) {
+  // Registered per machine only, so Wine's shell answers as Windows' does. Wine's reads a
+  // REG_BINARY command as text, where the registry's reading finds no usable command: the report
+  // follows the shell and shows both. (Without a terminator Wine's reads past the value's end.)
+  const struct {
+    const char* name;
+    std::function<void()> lay_down;
+  } kRows[] = {
+      {"intact", [&] { LayDownIntactInstallation(); }},
+      {"command of the wrong type",
+       [&] {
+         InstallRecordedLauncher(recorded_);
+         RegisterScheme(HKEY_LOCAL_MACHINE, REG_BINARY,
+                        Utf16Bytes(SchemeCommandFor(ProxyExe()) + L'\0'));
+       }},
+      {"no URL Protocol value",
+       [&] {
+         InstallRecordedLauncher(recorded_);
+         RegisterScheme(HKEY_LOCAL_MACHINE, REG_SZ,
+                        Utf16Bytes(SchemeCommandFor(ProxyExe()) + L'\0'), false);
+       }},
+      {"not registered", [&] { InstallRecordedLauncher(recorded_); }},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    ClearMachine();
+    row.lay_down();
+    if (HasFatalFailure()) return;
+    ExpectTheReportFollowsTheShell(RunLinkCheck());
+  }
+}
+
+TEST_F(LinkCheckTest, PerUserKeysFollowTheShellsOwnAnswer) {
+  // The rows where the two readings of "Merged View of HKEY_CLASSES_ROOT" differ: a partial
+  // per-user key over a machine key that works. Whichever way Windows merges, the report must
+  // agree with its own answer.
+  if (RunningUnderWine()) {
+    GTEST_SKIP() << "Wine's HKEY_CLASSES_ROOT does not show HKCU\\Software\\Classes, so its "
+                    "shell cannot say how Windows merges a per-user key; the Windows job runs this";
+  }
+  const std::wstring key = launcher_proxy::kSchemeKey;
+  const struct {
+    const char* name;
+    std::wstring path;
+    const wchar_t* value_name;
+    std::wstring value;
+  } kRows[] = {
+      {"URL Protocol alone per user", key, L"URL Protocol", L""},
+      {"DefaultIcon alone per user", key + L"\\DefaultIcon", nullptr, L"\"" + ProxyExe() + L"\",0"},
+      {"command alone per user", key + L"\\shell\\open\\command", nullptr,
+       SchemeCommandFor(ProxyExe())},
+      {"a stale command alone per user", key + L"\\shell\\open\\command", nullptr,
+       SchemeCommandFor(ScratchFolder() + L"gone\\TarnvaleLauncherProxy.exe")},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    ClearMachine();
+    LayDownIntactInstallation();
+    WriteStringValue(HKEY_CURRENT_USER, row.path, row.value_name, row.value);
+    if (HasFatalFailure()) return;
+    ExpectTheReportFollowsTheShell(RunLinkCheck());
   }
 }
 

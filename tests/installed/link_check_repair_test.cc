@@ -166,6 +166,11 @@ TEST_F(LinkCheckRepairTest, RepairsWhatAUserMayAndUndoesExactly) {
                         .value,
                     launcher_proxy::kCapabilitiesKey);
           EXPECT_FALSE(SchemeRegistered()) << "HKLM was written";
+          // Marked as the link check's own, naming the proxy it registered.
+          EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme,
+                                       launcher_proxy::kLinkCheckRepairValue)
+                        .value,
+                    proxy);
         }},
        {ExitCode(kExitNothingWrong), true, [&] { EXPECT_TRUE(UserKeyExists(scheme)); }}},
       {"no registration and no proxy installed", [&] { InstallRecordedLauncher(recorded_); },
@@ -229,6 +234,53 @@ TEST_F(LinkCheckRepairTest, AFailedWriteIsUndoneAtOnce) {
   EXPECT_TRUE(run.document["repair"]["restored"].boolean) << run.output;
   EXPECT_FALSE(run.document["repair"]["applied"].boolean);
   EXPECT_EQ(RegistrySnapshot(), before) << "the failed repair left something changed";
+}
+
+TEST_F(LinkCheckRepairTest, AStaleRegistrationOfItsOwnIsMendedNextTime) {
+  // --repair registers the proxy of the recorded folder for this user; then the game goes, and
+  // the proxy with it. The next run knows the registration as its own and stale, and its repair
+  // points it at the proxy installed now, or removes it where the machine's registration works.
+  const std::wstring scheme = launcher_proxy::kSchemeKey;
+  const std::wstring other = ScratchFolder() + L"other install\\";
+  for (const bool machine_works : {false, true}) {
+    SCOPED_TRACE(machine_works ? "a working machine registration" : "another installed proxy");
+    StartAfresh();
+    InstallUnregisteredProxy();
+    ASSERT_EQ(RunLinkCheck(L" --repair").exit_code, ExitCode(kExitNothingWrong));
+    const std::wstring first = recorded_ + link_check::kProxyFileName;
+    ASSERT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme, launcher_proxy::kLinkCheckRepairValue)
+                  .value,
+              first);
+    RemoveTree(recorded_);
+    // What remains: another installation with its own proxy, or one registered per machine.
+    InstallRecordedLauncher(other);
+    if (machine_works) {
+      RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
+      RegisterSettingsFor(HKEY_LOCAL_MACHINE, ProxyExe());
+    } else {
+      ASSERT_TRUE(
+          ::CopyFileW(ProxyExe().c_str(), (other + link_check::kProxyFileName).c_str(), FALSE));
+    }
+    const CheckRun stale = RunLinkCheck();
+    EXPECT_EQ(stale.exit_code, ExitCode(kExitProblemFound)) << stale.output;
+    EXPECT_NE(stale.Text("scheme.repair_mark").find(L"which is gone"), std::wstring::npos)
+        << WideToUtf8(stale.Text("scheme.repair_mark"));
+
+    const CheckRun mended = RunLinkCheck(L" --repair");
+    EXPECT_EQ(mended.exit_code, ExitCode(kExitNothingWrong)) << mended.output;
+    if (machine_works) {
+      EXPECT_FALSE(UserKeyExists(scheme));
+    } else {
+      const std::wstring now = other + link_check::kProxyFileName;
+      EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme,
+                                   launcher_proxy::kLinkCheckRepairValue)
+                    .value,
+                now);
+      EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme + L"\\shell\\open\\command", nullptr)
+                    .value,
+                SchemeCommandFor(now));
+    }
+  }
 }
 
 TEST_F(LinkCheckRepairTest, AnUndoFileThatCannotBeSavedChangesNothing) {
