@@ -163,6 +163,15 @@ std::string JsonReport(const Report& report) {
   const WindowsAnswer answer = WindowsView(report.scheme);
   json.OptionalString("windows_command", answer.has_command, answer.command);
   json.Bool("windows_command_inferred", answer.inferred);
+  json.String("next_step", report.next_step);
+  json.BeginObject("installation_way");
+  json.String("kind", AsciiToWide(InstallationWayName(report.way.kind)));
+  json.OptionalString("proxy", !report.way.proxy.empty(), report.way.proxy);
+  json.OptionalString("display_name", !report.way.display_name.empty(), report.way.display_name);
+  json.OptionalString("product_code", !report.way.product_code.empty(), report.way.product_code);
+  json.OptionalString("package_path", !report.way.package_path.empty(), report.way.package_path);
+  json.OptionalString("uninstall_key", !report.way.uninstall_key.empty(), report.way.uninstall_key);
+  json.EndObject();
   WriteFindings(report.findings, json);
   WriteScheme(report.scheme, json);
   WriteLauncher(report.launcher, json);

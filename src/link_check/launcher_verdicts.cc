@@ -84,7 +84,7 @@ std::wstring StoredAs(const RegistryValue& value) {
   return stored + L")";
 }
 
-PlaceState InstallationRecordState(const InstallationRecordFacts& i) {
+PlaceState InstallationRecordState(const InstallationRecordFacts& i, const InstallationWay& way) {
   const std::wstring fix_value =
       L"Reinstall Tarnvale, or set InstallFolder in the 32-bit view to the installation folder "
       L"as REG_SZ, ending with a backslash.";
@@ -97,7 +97,7 @@ PlaceState InstallationRecordState(const InstallationRecordFacts& i) {
   if (fault == StringValueFault::kMissing) {
     return Absent(
         L"There is no installation record (" + std::wstring(kRecordName) + L")." + only_64,
-        L"Reinstall Tarnvale: its installer writes the record.");
+        L"The game's installer writes the record: " + PlayerAdvice(way));
   }
   if (!i.accepted_by_proxy) {
     std::wstring text = L"The installation record is refused: " +
@@ -135,7 +135,7 @@ PlaceState ProgramFilesState(const ProgramFilesFacts& p) {
 
 }  // namespace
 
-Findings LauncherVerdicts(const LauncherFacts& facts) {
+Findings LauncherVerdicts(const LauncherFacts& facts, const InstallationWay& way) {
   const struct {
     const char* check;
     LauncherPlace place;
@@ -144,7 +144,7 @@ Findings LauncherVerdicts(const LauncherFacts& facts) {
       {"launcher.running_application", LauncherPlace::kRunningApplication,
        RunningApplicationState(facts.running)},
       {"launcher.installation_record", LauncherPlace::kInstallationRecord,
-       InstallationRecordState(facts.record)},
+       InstallationRecordState(facts.record, way)},
       {"launcher.program_files", LauncherPlace::kProgramFiles,
        ProgramFilesState(facts.program_files)},
   };
@@ -173,8 +173,9 @@ Findings LauncherVerdicts(const LauncherFacts& facts) {
                         Verdict::kProblem,
                         L"The proxy would find no launcher: a link ends with exit code -1 and "
                         L"the log line \"Can't find tarnvale location ...\".",
-                        L"Reinstall Tarnvale (it writes the installation record), or fix the "
-                        L"place above that should name the installation.",
+                        L"Fix the place above that should name the installation. The game's "
+                        L"installer writes the installation record: " +
+                            PlayerAdvice(way),
                         {},
                         {},
                         false});

@@ -128,6 +128,11 @@ std::wstring ErrorText(LSTATUS status) { return L" (error " + std::to_wstring(st
 
 }  // namespace
 
+std::vector<std::wstring> KeysChangedBy(const RepairStep& step) {
+  if (step.kind == RepairStep::Kind::kDeleteKey) return {Hkcu(step.key)};
+  return {Hkcu(kSchemeKey), Hkcu(kProgIdKey), Hkcu(kCapabilitiesKey)};
+}
+
 std::wstring FindInstalledProxy(const LauncherFacts& launcher) {
   std::wstring folders[] = {
       launcher.running.names_main_application ? FolderOf(launcher.running.image_path) : L"",

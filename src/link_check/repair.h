@@ -28,6 +28,10 @@ struct RepairStep {
   std::wstring why;  // For the report: what is wrong and what the step does.
 };
 
+// The keys |step| changes, as reports show them ("HKCU\Software\Classes\tarnvale"): the keys the
+// findings name, so that a finding on one of them is one the step mends.
+std::vector<std::wstring> KeysChangedBy(const RepairStep& step);
+
 struct RepairPlan {
   std::vector<RepairStep> steps;
   std::vector<std::wstring> left_alone;  // What is wrong but not this user's to mend, and why.

@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "launcher_proxy/scheme_names.h"
 #include "link_check/advice.h"
+#include "link_check/installation_way.h"
 #include "link_check/windows_answer.h"
 
 namespace link_check {
@@ -39,8 +40,9 @@ std::wstring WhatItLacks(const ClassKeyFacts& key) {
 
 // What mends the scheme key that Windows uses. A per-user key is the user's to mend; when it
 // hides a machine key that works, deleting it is the whole fix.
-std::wstring MendSchemeAdvice(const SchemeFacts& facts, const ClassKeyFacts& merged) {
-  if (&merged != &facts.user) return AdministratorAdvice();
+std::wstring MendSchemeAdvice(const SchemeFacts& facts, const ClassKeyFacts& merged,
+                              const std::wstring& admin) {
+  if (&merged != &facts.user) return admin;
   if (OpensLinksInTheProxy(facts.machine)) {
     return L"Delete " + facts.user.name + L" (" + kRepairCommand +
            L" does, and saves an undo file first): it hides " + facts.machine.name +
@@ -49,10 +51,10 @@ std::wstring MendSchemeAdvice(const SchemeFacts& facts, const ClassKeyFacts& mer
   return std::wstring(L"Run ") + kRepairCommand +
          L" (it mends the per-user registration, and saves an undo file first), or import "
          L"tarnvale-per-user.reg again with the proxy's path; or delete " +
-         facts.user.name + L" and: " + AdministratorAdvice();
+         facts.user.name + L" and: " + admin;
 }
 
-void AddPerUser(const SchemeFacts& facts, Findings& findings) {
+void AddPerUser(const SchemeFacts& facts, const std::wstring& admin, Findings& findings) {
   const std::wstring wine = facts.under_wine ? L" Wine's shell, which this runs under, does the "
                                                L"opposite: it ignores per-user classes."
                                              : L"";
@@ -79,13 +81,12 @@ void AddPerUser(const SchemeFacts& facts, Findings& findings) {
     Add(findings, "scheme.per_user", Verdict::kProblem,
         hides + L" The per-user key lacks " + WhatItLacks(facts.user) +
             L", while the machine's would open links in the proxy." + wine,
-        MendSchemeAdvice(facts, facts.user), facts.user.name);
+        MendSchemeAdvice(facts, facts.user, admin), facts.user.name);
   } else if (user_works && !machine_works) {
     Add(findings, "scheme.per_user", Verdict::kNote,
         hides + L" That is harmless here: the per-user key works, and the machine's lacks " +
             WhatItLacks(facts.machine) + L"." + wine,
-        std::wstring(L"Keep the per-user key. For other users of this machine: ") +
-            AdministratorAdvice(),
+        std::wstring(L"Keep the per-user key. For other users of this machine: ") + admin,
         facts.user.name);
   } else if (user_works) {
     Add(findings, "scheme.per_user", Verdict::kNote,
@@ -95,7 +96,7 @@ void AddPerUser(const SchemeFacts& facts, Findings& findings) {
     Add(findings, "scheme.per_user", Verdict::kNote,
         hides + L" Neither opens links in the proxy: the per-user key lacks " +
             WhatItLacks(facts.user) + L"." + wine,
-        MendSchemeAdvice(facts, facts.user), facts.user.name);
+        MendSchemeAdvice(facts, facts.user, admin), facts.user.name);
   }
 }
 
@@ -138,8 +139,9 @@ void AddRepairMark(const SchemeFacts& facts, Findings& findings) {
 }
 
 void AddCommandVerdicts(const SchemeFacts& facts, const WindowsAnswer& answer,
-                        const ClassKeyFacts* merged, Findings& findings) {
-  const std::wstring mend = merged ? MendSchemeAdvice(facts, *merged) : AdministratorAdvice();
+                        const ClassKeyFacts* merged, const std::wstring& admin,
+                        Findings& findings) {
+  const std::wstring mend = merged ? MendSchemeAdvice(facts, *merged, admin) : admin;
   const std::wstring key = merged ? merged->name : std::wstring();
   if (!answer.has_command) {
     std::wstring text;
@@ -176,8 +178,8 @@ void AddCommandVerdicts(const SchemeFacts& facts, const WindowsAnswer& answer,
                  : L"says \"" + answer.program.product_name + L"\"") +
             L"): links go to that program instead.",
         per_user ? std::wstring(L"Run ") + kRepairTakeOverCommand +
-                       L" to register the proxy for this user instead, or: " + AdministratorAdvice()
-                 : AdministratorAdvice(),
+                       L" to register the proxy for this user instead, or: " + admin
+                 : admin,
         key);
   } else {
     Add(findings, "scheme.program", Verdict::kOk,
@@ -333,7 +335,7 @@ std::wstring SettingsGap(const SettingsRegistrationFacts& s, const ClassKeyFacts
   return std::wstring();
 }
 
-void AddSettings(const SchemeFacts& facts, Findings& findings) {
+void AddSettings(const SchemeFacts& facts, const std::wstring& admin, Findings& findings) {
   const ClassKeyFacts* prog_id = MergedClassKey(facts.prog_id_user, facts.prog_id_machine);
   const std::wstring machine_gap = SettingsGap(facts.settings_machine, prog_id);
   const std::wstring user_gap = SettingsGap(facts.settings_user, prog_id);
@@ -351,13 +353,14 @@ void AddSettings(const SchemeFacts& facts, Findings& findings) {
       L"Settings (Default apps) does not offer Tarnvale Launcher Proxy for TARNVALE links, so a "
       L"user cannot choose it there: " +
           machine_gap + L"; per user, " + user_gap + L".",
-      AdministratorAdvice(), std::wstring(L"HKCU\\") + launcher_proxy::kCapabilitiesKey);
+      admin, std::wstring(L"HKCU\\") + launcher_proxy::kCapabilitiesKey);
 }
 
 }  // namespace
 
-Findings SchemeVerdicts(const SchemeFacts& facts) {
+Findings SchemeVerdicts(const SchemeFacts& facts, const InstallationWay& way) {
   Findings findings;
+  const std::wstring admin = AdministratorAdvice(way);
   const WindowsAnswer answer = WindowsView(facts);
   const ClassKeyFacts* merged = MergedClassKey(facts.user, facts.machine);
   if (!answer.registered) {
@@ -366,7 +369,7 @@ Findings SchemeVerdicts(const SchemeFacts& facts) {
         L"tarnvale: is not registered: neither " + facts.user.name + L" nor " + facts.machine.name +
             L" exists, so the shell refuses tarnvale: links.",
         std::wstring(L"Where the proxy is installed, ") + kRepairCommand +
-            L" registers it for this user. Else: " + AdministratorAdvice(),
+            L" registers it for this user. Else: " + admin,
         facts.user.name);
   } else {
     const std::wstring key = merged ? merged->name : std::wstring(L"HKEY_CLASSES_ROOT\\tarnvale");
@@ -376,7 +379,7 @@ Findings SchemeVerdicts(const SchemeFacts& facts) {
              : merged == &facts.user ? L" (for this user)."
                                      : L" (for every user)."),
         std::wstring(), key);
-    if (merged) AddPerUser(facts, findings);
+    if (merged) AddPerUser(facts, admin, findings);
     AddRepairMark(facts, findings);
     if (answer.url_protocol) {
       Add(findings, "scheme.url_protocol", Verdict::kOk,
@@ -386,13 +389,13 @@ Findings SchemeVerdicts(const SchemeFacts& facts) {
           key +
               L" has no \"URL Protocol\" value, so the shell does not treat "
               L"tarnvale: as a URL scheme.",
-          merged ? MendSchemeAdvice(facts, *merged) : AdministratorAdvice(), key);
+          merged ? MendSchemeAdvice(facts, *merged, admin) : admin, key);
     }
-    AddCommandVerdicts(facts, answer, merged, findings);
+    AddCommandVerdicts(facts, answer, merged, admin, findings);
   }
   AddThirtyTwoBitView(facts, merged, findings);
   AddUserChoice(facts, findings);
-  AddSettings(facts, findings);
+  AddSettings(facts, admin, findings);
   // The registry's readings explain; only Windows' own answer failing is a problem.
   if (!answer.inferred && AnswerOpensLinksInTheProxy(answer, facts)) {
     for (Finding& finding : findings) {

@@ -16,7 +16,9 @@
 #include "link_check/launcher_verdicts.h"
 #include "link_check/log_facts.h"
 #include "link_check/opening_verdicts.h"
+#include "link_check/installation_way.h"
 #include "link_check/registry_undo.h"
+#include "link_check/report.h"
 #include "link_check/repair.h"
 #include "link_check/windows_answer.h"
 #include "scheme_registration/command_parts.h"
@@ -449,6 +451,84 @@ TEST(LinkCheckVerdictTest, WindowsOwnAnswerDecidesAndTheHivesExplain) {
   wine.under_wine = true;
   EXPECT_TRUE(WindowsView(wine).inferred);
   ExpectLines(SchemeVerdicts(wine), {{"scheme.per_user", "problem"}, {"scheme.command", "problem"}});
+}
+
+TEST(LinkCheckReportTest, ReadsInOnePass) {
+  const std::wstring user_key = L"HKCU\\Software\\Classes\\tarnvale";
+  const std::wstring mend = L"Delete the per-user key.";
+  Report report;
+  report.findings = {
+      {"scheme.registration", Verdict::kOk, L"from the user's key", L"", {}, user_key, false},
+      {"scheme.per_user", Verdict::kProblem, L"hides the machine's", mend, {}, user_key, false},
+      {"scheme.command", Verdict::kOk, L"The shell runs: old", L"", {L"why"}, user_key, false},
+      {"scheme.program", Verdict::kProblem, L"names a missing file", mend, {}, user_key, false},
+      {"scheme.32_bit_view", Verdict::kNote, L"another command", L"", {}, L"HKLM32", true},
+      {"launcher.result", Verdict::kProblem, L"no launcher", L"Reinstall the game.", {}, L"", false},
+  };
+  RepairPlan preview;
+  preview.steps.push_back({RepairStep::Kind::kDeleteKey, launcher_proxy::kSchemeKey, L"", L""});
+  report.next_step = NextStep(report.findings, preview, false);
+  EXPECT_EQ(report.next_step,
+            L"Run TarnvaleLinkCheck.exe --repair: it mends 2 of the 3 problems; the other needs "
+            L"this: Reinstall the game.");
+  const std::wstring text = TextReport(report);
+  SCOPED_TRACE(WideToUtf8(text));
+  // No "ok" for a fact that a problem on the same key overrides.
+  EXPECT_EQ(text.find(L"ok      scheme.registration"), std::wstring::npos);
+  EXPECT_EQ(text.find(L"ok      scheme.command"), std::wstring::npos);
+  // Each piece of advice once, after every finding.
+  EXPECT_EQ(text.find(mend), text.rfind(mend));
+  EXPECT_GT(text.find(mend), text.find(L"launcher.result"));
+  EXPECT_NE(text.find(L"scheme.program: names a missing file [1]"), std::wstring::npos);
+  EXPECT_NE(text.find(L"launcher.result: no launcher [2]"), std::wstring::npos);
+  EXPECT_NE(text.find(L"note    scheme.32_bit_view [Wine only]: "), std::wstring::npos);
+  // The next step is the last line.
+  EXPECT_EQ(text.substr(text.size() - report.next_step.size() - 1), report.next_step + L"\n");
+
+  // Nothing the repair mends, nothing wrong, and after a repair.
+  EXPECT_EQ(NextStep(report.findings, RepairPlan(), false), L"Next: " + mend);
+  EXPECT_EQ(NextStep(report.findings, preview, true), L"Next: " + mend);
+  EXPECT_EQ(NextStep({report.findings[0]}, preview, false).find(L"Nothing to do"), 0u);
+}
+
+TEST(LinkCheckAdviceTest, NamesTheWayItWasInstalled) {
+  using Kind = InstallationWay::Kind;
+  const std::wstring proxy = L"C:\\Games\\Tarnvale\\TarnvaleLauncherProxy.exe";
+  const struct {
+    const char* row;
+    InstallationWay way;
+    const wchar_t* player;         // Part of the player's advice.
+    const wchar_t* administrator;  // Part of the administrator's.
+  } kRows[] = {
+      {"the package, installed from a file still there",
+       {Kind::kPackage, proxy, L"Tarnvale Launcher Proxy", L"{P}", L"D:\\Setup\\proxy.msi", L""},
+       L"Settings > Apps > Tarnvale Launcher Proxy > Modify or Repair",
+       L"msiexec /i \"D:\\Setup\\proxy.msi\" REINSTALL=ALL REINSTALLMODE=omus "
+       L"TARNVALE_SCHEME_TAKEOVER=1"},
+      {"the package, its file gone",
+       {Kind::kPackage, proxy, L"Tarnvale Launcher Proxy", L"{P}", L"", L""},
+       L"Modify or Repair", L"msiexec /i \"{P}\" REINSTALL=ALL"},
+      {"a studio's product",
+       {Kind::kMsiProduct, proxy, L"Tarnvale", L"{S}", L"", L"HKLM\\...\\{S}"},
+       L"Settings > Apps > Tarnvale > Modify or Repair", L"msiexec /i \"{S}\" REINSTALL=ALL"},
+      {"NSIS",
+       {Kind::kNsis, proxy, L"Tarnvale", L"", L"", L"HKLM\\...\\Tarnvale"},
+       L"Reinstall Tarnvale", L"\"<Tarnvale's installer>.exe\" /S /D=C:\\Games\\Tarnvale\\"},
+      {"Inno Setup",
+       {Kind::kInno, proxy, L"Tarnvale", L"", L"", L"HKLM\\...\\{A}_is1"},
+       L"Reinstall Tarnvale",
+       L"/VERYSILENT /SUPPRESSMSGBOXES /TAKESCHEME=1 /DIR=\"C:\\Games\\Tarnvale\\\""},
+      {"the per-user files", {Kind::kPerUserFiles, proxy, L"", L"", L"", L""},
+       L"TarnvaleLinkCheck.exe --repair", L"TARNVALE_SCHEME_TAKEOVER=1"},
+      {"unknown", {Kind::kUnknown, L"", L"", L"", L"", L""}, L"Reinstall the game",
+       L"<path of the package .msi>"},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.row);
+    EXPECT_NE(PlayerAdvice(r.way).find(r.player), std::wstring::npos) << WideToUtf8(PlayerAdvice(r.way));
+    EXPECT_NE(AdministratorAdvice(r.way).find(r.administrator), std::wstring::npos)
+        << WideToUtf8(AdministratorAdvice(r.way));
+  }
 }
 
 // No running Tarnvale.exe, no record, a known Program Files folder without the launcher.

@@ -17,8 +17,11 @@
 #include "link_check/launcher_facts.h"
 #include "link_check/log_facts.h"
 #include "link_check/launcher_verdicts.h"
+#include "test_support/binary_folder.h"
 #include "test_support/captured_run.h"
 #include "test_support/installation_record.h"
+#include "test_support/installed_package.h"
+#include "test_support/package_names.h"
 #include "test_support/installation_fixture.h"
 #include "test_support/json_reader.h"
 #include "test_support/link_check_run.h"
@@ -488,6 +491,10 @@ TEST_F(LinkCheckTest, JsonCarriesTheFactsBehindTheVerdicts) {
   EXPECT_EQ(doc["log"]["folder"].string, LogFolder());
   EXPECT_TRUE(doc["log"]["folder_exists"].boolean);
   EXPECT_TRUE(doc["open"].IsNull()) << "nothing was opened";
+  // Windows' own answer, and the step that closes the report.
+  EXPECT_EQ(doc["windows_command"].string, SchemeCommandFor(ProxyExe()));
+  EXPECT_FALSE(doc["windows_command_inferred"].boolean);
+  EXPECT_EQ(doc["next_step"].string.find(L"Nothing to do"), 0u) << WideToUtf8(doc["next_step"].string);
 }
 
 TEST_F(LinkCheckTest, ShowsTheLogsLastLines) {
@@ -760,6 +767,101 @@ TEST_F(LinkCheckTest, PerUserKeysFollowTheShellsOwnAnswer) {
     ExpectTheReportFollowsTheShell(RunLinkCheck());
   }
 }
+
+// One string value under HKLM in the 32-bit view, where both sample installers write their
+// Uninstall entries.
+void WriteUninstallValue(const wchar_t* entry, const wchar_t* name, const std::wstring& text) {
+  base::win::ScopedRegistryKey key;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, entry, 0, nullptr, 0,
+                              KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(::RegSetValueExW(key.Get(), name, 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+}
+
+TEST_F(LinkCheckTest, AdviceNamesTheWayTheProxyWasInstalled) {
+  // The proxy in the recorded folder, registered by each way in turn (as far as the report can
+  // tell them apart: what each leaves behind), and no Settings entry, whose problem carries the
+  // administrator's advice.
+  const std::wstring proxy = recorded_ + launcher_proxy::kProxyFileName;
+  const std::wstring folder = recorded_.substr(0, recorded_.size() - 1);
+  const struct {
+    const char* name;
+    std::function<void()> lay_down;
+    const wchar_t* kind;
+    const wchar_t* administrator;  // Part of scheme.settings' action.
+  } kRows[] = {
+      {"NSIS",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, proxy);
+         WriteUninstallValue(kNsisSampleUninstallKey, L"DisplayName", L"Tarnvale Test Game");
+         WriteUninstallValue(kNsisSampleUninstallKey, L"InstallLocation", folder);
+       },
+       L"nsis", L"\"<Tarnvale Test Game's installer>.exe\" /S /D="},
+      {"Inno Setup",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, proxy);
+         WriteUninstallValue(kInnoSampleUninstallKey, L"DisplayName", L"Tarnvale Test Game");
+         WriteUninstallValue(kInnoSampleUninstallKey, L"UninstallString",
+                             L"\"" + recorded_ + L"unins000.exe\"");
+       },
+       L"inno", L"/VERYSILENT /SUPPRESSMSGBOXES /TAKESCHEME=1"},
+      {"the per-user files", [&] { RegisterSchemeFor(HKEY_CURRENT_USER, proxy); },
+       L"per_user_files", L"TARNVALE_SCHEME_TAKEOVER=1"},
+      {"the link check's own per-user registration",
+       [&] {
+         RegisterSchemeFor(HKEY_CURRENT_USER, proxy);
+         WriteStringValue(HKEY_CURRENT_USER, launcher_proxy::kSchemeKey,
+                          launcher_proxy::kLinkCheckRepairValue, proxy);
+       },
+       L"link_check_repair", L"TARNVALE_SCHEME_TAKEOVER=1"},
+      {"nothing names the folder", [&] { RegisterSchemeFor(HKEY_LOCAL_MACHINE, proxy); },
+       L"unknown", L"<path of the package .msi>"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    ClearMachine();
+    InstallRecordedLauncher(recorded_);
+    ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), proxy.c_str(), FALSE));
+    row.lay_down();
+    if (HasFatalFailure()) return;
+    const CheckRun run = RunLinkCheck();
+    EXPECT_EQ(run.document["installation_way"]["kind"].string, row.kind) << run.output;
+    EXPECT_EQ(run.document["installation_way"]["proxy"].string, proxy);
+    EXPECT_NE(run.Action("scheme.settings").find(row.administrator), std::wstring::npos)
+        << WideToUtf8(run.Action("scheme.settings"));
+  }
+}
+
+#ifdef TARNVALE_PACKAGE_FILE_NAME
+TEST_F(LinkCheckTest, AdviceForThePackageKeepsItsPath) {
+  // The package installed from the build's folder: the advice is msiexec on that very file, and
+  // the player's is the package's entry in Settings.
+  const std::wstring package = BinaryFolder() + TARNVALE_PACKAGE_FILE_NAME;
+  InstalledPackage installed;
+  installed.Install(package);
+  if (HasFailure()) return;
+  // Settings' entry taken away, so that a problem carries the administrator's advice.
+  GuardedState::RegistryValue(HKEY_LOCAL_MACHINE, L"HKLM",
+                              launcher_proxy::kRegisteredApplicationsKey,
+                              launcher_proxy::kRegisteredApplicationValue, KEY_WOW64_64KEY)
+      .Remove();
+  const CheckRun run = RunLinkCheck();
+  const JsonValue& way = run.document["installation_way"];
+  EXPECT_EQ(way["kind"].string, L"package") << run.output;
+  EXPECT_EQ(way["display_name"].string, kProductDisplayName);
+  const std::wstring& recorded = way["package_path"].string;
+  EXPECT_EQ(::CompareStringOrdinal(recorded.c_str(), -1, package.c_str(), -1, TRUE), CSTR_EQUAL)
+      << WideToUtf8(recorded) << " is not " << WideToUtf8(package);
+  EXPECT_NE(run.Action("scheme.settings")
+                .find(L"REINSTALL=ALL REINSTALLMODE=omus TARNVALE_SCHEME_TAKEOVER=1"),
+            std::wstring::npos);
+  EXPECT_NE(run.Action("scheme.settings").find(way["package_path"].string), std::wstring::npos)
+      << WideToUtf8(run.Action("scheme.settings"));
+}
+#endif
 
 TEST(LinkCheckCommandLineTest, HelpAndBadCommandLinesPrintTheUsage) {
   const CapturedRun help = RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --help");
