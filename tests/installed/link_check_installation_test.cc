@@ -70,6 +70,32 @@ class LinkCheckTest : public InstallationFixture {
   StandInProcesses stand_ins_;
 };
 
+// Windows' own answer for the scheme, asked here apart from the program: AssocQueryStringW's
+// command (empty when it gives none), and whether HKEY_CLASSES_ROOT\tarnvale has "URL Protocol".
+struct ShellsAnswer {
+  std::wstring command;
+  bool registered = false;  // HKEY_CLASSES_ROOT\tarnvale exists.
+  bool url_protocol = false;
+};
+
+ShellsAnswer AskTheShell() {
+  ShellsAnswer answer;
+  wchar_t command[4096] = {};
+  DWORD units = 4096;
+  if (::AssocQueryStringW(ASSOCF_IS_PROTOCOL | ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND,
+                          launcher_proxy::kSchemeName, L"open", command, &units) == S_OK) {
+    answer.command = command;
+  }
+  base::win::ScopedRegistryKey key;
+  answer.registered = ::RegOpenKeyExW(HKEY_CLASSES_ROOT, launcher_proxy::kSchemeName, 0,
+                                      KEY_QUERY_VALUE, key.Receive()) == ERROR_SUCCESS;
+  answer.url_protocol =
+      answer.registered &&
+      ::RegQueryValueExW(key.Get(), launcher_proxy::kUrlProtocolValue, nullptr, nullptr, nullptr,
+                         nullptr) == ERROR_SUCCESS;
+  return answer;
+}
+
 TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
   using Expected = std::map<std::string, std::string>;
   const std::wstring no_backslash = recorded_.substr(0, recorded_.size() - 1);
@@ -332,6 +358,10 @@ TEST_F(LinkCheckTest, PartialSchemeKeysMergeAsWindowsDocuments) {
       EXPECT_EQ(command_fact.string, row.effective_command);
     }
     EXPECT_EQ(run.document["scheme"]["source"].string, L"HKCU\\Software\\Classes\\tarnvale");
+    // These verdicts are the hive reading's, which stands in where Windows' answer cannot be had
+    // (under Wine, whose shell does not see the per-user key). Where Windows answers, the verdict
+    // follows its answer: PerUserKeysFollowTheShellsOwnAnswer holds it against that.
+    if (!run.document["windows_command_inferred"].boolean) continue;
     for (const auto& [check, verdict] : row.verdicts) {
       EXPECT_EQ(run.Verdict(check), verdict) << check << ": " << WideToUtf8(run.Text(check));
     }
@@ -387,7 +417,15 @@ TEST_F(LinkCheckTest, BothUserChoiceKeysAreReadInWindowsOrder) {
     if (HasFatalFailure()) return;
     const CheckRun run = RunLinkCheck();
     const JsonValue& scheme = run.document["scheme"];
-    EXPECT_EQ(run.Verdict("scheme.user_choice"), row.verdict)
+    // Windows' own answer has the choice in it, hash checked: where it still opens links in the
+    // proxy (a choice Windows ignores), the choice is no problem. Under Wine, whose shell reads no
+    // user choice, the hive reading stands in.
+    const char* verdict = row.verdict;
+    if (!run.document["windows_command_inferred"].boolean &&
+        AskTheShell().command == SchemeCommandFor(ProxyExe()) && std::string(verdict) == "problem") {
+      verdict = "note";
+    }
+    EXPECT_EQ(run.Verdict("scheme.user_choice"), verdict)
         << WideToUtf8(run.Text("scheme.user_choice"));
     EXPECT_EQ(scheme["user_choice_state"].string, row.state);
     if (row.deciding_key) {
@@ -652,32 +690,6 @@ TEST_F(LinkCheckTest, PerUserRegistrationIsReportedAsWindowsMergesIt) {
     EXPECT_EQ(run.document["open"]["exit_code"].number, 0);
     EXPECT_EQ(run.Verdict("open.result"), "ok");
   }
-}
-
-// Windows' own answer for the scheme, asked here apart from the program: AssocQueryStringW's
-// command (empty when it gives none), and whether HKEY_CLASSES_ROOT\tarnvale has "URL Protocol".
-struct ShellsAnswer {
-  std::wstring command;
-  bool registered = false;  // HKEY_CLASSES_ROOT\tarnvale exists.
-  bool url_protocol = false;
-};
-
-ShellsAnswer AskTheShell() {
-  ShellsAnswer answer;
-  wchar_t command[4096] = {};
-  DWORD units = 4096;
-  if (::AssocQueryStringW(ASSOCF_IS_PROTOCOL | ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND,
-                          launcher_proxy::kSchemeName, L"open", command, &units) == S_OK) {
-    answer.command = command;
-  }
-  base::win::ScopedRegistryKey key;
-  answer.registered = ::RegOpenKeyExW(HKEY_CLASSES_ROOT, launcher_proxy::kSchemeName, 0,
-                                      KEY_QUERY_VALUE, key.Receive()) == ERROR_SUCCESS;
-  answer.url_protocol =
-      answer.registered &&
-      ::RegQueryValueExW(key.Get(), launcher_proxy::kUrlProtocolValue, nullptr, nullptr, nullptr,
-                         nullptr) == ERROR_SUCCESS;
-  return answer;
 }
 
 // One registration laid down, the report run, and its verdict held against Windows' own answer:

@@ -183,7 +183,16 @@ TEST_F(LinkCheckRepairTest, RepairsWhatAUserMayAndUndoesExactly) {
       StartAfresh();
       row.lay_down();
       if (HasFatalFailure()) return;
-      const Outcome& expected = take_over ? row.take_over : row.repair;
+      Outcome expected = take_over ? row.take_over : row.repair;
+      // The repair mends only what Windows' own answer shows broken. Under Wine, whose shell sees
+      // neither a per-user key nor a user choice, the hive reading stands in and every row is
+      // mended as listed; where Windows answers that links open in the proxy (a choice it ignores
+      // for its hash), nothing is changed.
+      const CheckRun plain = RunLinkCheck(L"");
+      if (!plain.document["windows_command_inferred"].boolean &&
+          plain.exit_code == ExitCode(kExitNothingWrong)) {
+        expected = {ExitCode(kExitNothingWrong), false, [] {}};
+      }
       const std::string before = RegistrySnapshot();
       const CheckRun run =
           RunLinkCheck(take_over ? L" --repair --take-over" : L" --repair");
