@@ -1,5 +1,8 @@
 #include "link_check/report.h"
 
+#include <utility>
+#include <vector>
+
 #include "base/utf.h"
 #include "link_check/advice.h"
 #include "link_check/console_output.h"
@@ -120,11 +123,19 @@ std::wstring TextReport(const Report& report) {
                       L": what opens tarnvale: links here, and which launcher they start\n\n";
   // Each piece of advice once, in the order the lines first need it.
   std::vector<std::wstring> advice;
+  // What a left-out "ok" line explains (where Windows' answer comes from) goes under the first
+  // problem of its key instead.
+  std::vector<std::pair<std::wstring, std::wstring>> moved;
+  const auto overridden = [&](const Finding& finding) {
+    return finding.verdict == Verdict::kOk && !finding.key.empty() &&
+           HasProblemOn(report.findings, finding.key);
+  };
   for (const Finding& finding : report.findings) {
-    if (finding.verdict == Verdict::kOk && !finding.key.empty() &&
-        HasProblemOn(report.findings, finding.key)) {
-      continue;
-    }
+    if (!overridden(finding)) continue;
+    for (const std::wstring& line : finding.details) moved.emplace_back(finding.key, line);
+  }
+  for (const Finding& finding : report.findings) {
+    if (overridden(finding)) continue;
     std::wstring verdict = AsciiToWide(VerdictName(finding.verdict));
     verdict.resize(8, L' ');
     text += verdict + AsciiToWide(finding.check.c_str()) +
@@ -136,7 +147,15 @@ std::wstring TextReport(const Report& report) {
       text += L" [" + std::to_wstring(number + 1) + L"]";
     }
     text += L"\n";
-    for (const std::wstring& line : finding.details) {
+    std::vector<std::wstring> details = finding.details;
+    if (finding.verdict == Verdict::kProblem) {
+      for (auto& [key, line] : moved) {
+        if (key != finding.key || line.empty()) continue;
+        details.push_back(line);
+        line.clear();  // Shown once.
+      }
+    }
+    for (const std::wstring& line : details) {
       text += L"        | " + EscapeForText(line) + L"\n";
     }
   }

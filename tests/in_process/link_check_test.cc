@@ -482,6 +482,10 @@ TEST(LinkCheckReportTest, ReadsInOnePass) {
   EXPECT_NE(text.find(L"scheme.program: names a missing file [1]"), std::wstring::npos);
   EXPECT_NE(text.find(L"launcher.result: no launcher [2]"), std::wstring::npos);
   EXPECT_NE(text.find(L"note    scheme.32_bit_view [Wine only]: "), std::wstring::npos);
+  // What the left-out line explained stays, under the first problem of its key.
+  EXPECT_NE(text.find(L"scheme.per_user: hides the machine's [1]\n        | why\n"),
+            std::wstring::npos);
+  EXPECT_EQ(text.find(L"| why"), text.rfind(L"| why"));
   // The next step is the last line.
   EXPECT_EQ(text.substr(text.size() - report.next_step.size() - 1), report.next_step + L"\n");
 
