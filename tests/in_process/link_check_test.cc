@@ -642,6 +642,12 @@ TEST(LinkCheckVerdictTest, OpeningVerdictsReadTheProxysExitCodes) {
   LinkOpening refused;
   refused.error = ERROR_NO_ASSOCIATION;
   EXPECT_EQ(VerdictOf(OpeningVerdicts(refused), "open.result"), "problem");
+  // Wine's error for the same: the file lookup's.
+  LinkOpening refused_by_wine;
+  refused_by_wine.error = ERROR_INVALID_NAME;
+  refused_by_wine.under_wine = true;
+  EXPECT_NE(OpeningVerdicts(refused_by_wine)[0].text.find(L"under Wine, no handler"),
+            std::wstring::npos);
   LinkOpening too_long;
   too_long.too_long = true;
   EXPECT_EQ(VerdictOf(OpeningVerdicts(too_long), "open.result"), "problem");

@@ -685,6 +685,9 @@ TEST_F(LinkCheckTest, PerUserRegistrationIsReportedAsWindowsMergesIt) {
     EXPECT_NE(run.Text("scheme.per_user").find(L"Wine"), std::wstring::npos);
     EXPECT_FALSE(run.document["open"]["opened"].boolean);
     EXPECT_EQ(run.Verdict("open.result"), "problem");
+    // Wine's shell looks a link it has no handler for up as a file name: error 2 here.
+    EXPECT_NE(run.Text("open.result").find(L"under Wine, no handler"), std::wstring::npos)
+        << WideToUtf8(run.Text("open.result"));
   } else {
     EXPECT_EQ(run.Verdict("scheme.per_user"), "(no line)");
     EXPECT_EQ(run.document["open"]["exit_code"].number, 0);
