@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher_proxy/scheme_names.h"
 #include "link_check/finding.h"
 #include "link_check/launcher_facts.h"
 #include "link_check/scheme_facts.h"
@@ -14,7 +15,7 @@ namespace link_check {
 // HKLM, never with elevation.
 
 // The proxy's file name, as every way to ship installs it.
-inline constexpr wchar_t kProxyFileName[] = L"TarnvaleLauncherProxy.exe";
+using launcher_proxy::kProxyFileName;
 
 struct RepairStep {
   enum class Kind {
