@@ -73,8 +73,9 @@ Report MakeReport(const Options& options) {
 }
 
 Report MakeRepairReport(const Options& options) {
+  // The plan is the one the diagnosis before it worked out, and that its next step counted.
   const Report before = MakeReport(options);
-  const RepairPlan plan = PlanRepair(before.scheme, before.launcher, options.take_over);
+  const RepairPlan& plan = before.repair_preview;
   const RepairOutcome outcome = ApplyRepair(plan);
   Report after = MakeReport(options);
   after.repair_run = true;

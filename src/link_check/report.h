@@ -41,8 +41,9 @@ struct Report {
 // report shows the machine as the link found it) and adds the verdicts.
 Report MakeReport(const Options& options);
 
-// --repair: reads the facts, mends what they show that this user may mend (repair.h), then reads
-// them again; the report is the one after, led by the repair's own line, repair.result.
+// --repair: makes the report, applies its repair_preview (repair.h: what this user may mend),
+// then reads the facts again; the report is the one after, led by the repair's own line,
+// repair.result.
 Report MakeRepairReport(const Options& options);
 
 // For people, to read in one pass: one verdict line each (no "ok" for a fact that a problem on
