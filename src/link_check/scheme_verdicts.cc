@@ -72,9 +72,9 @@ void AddPerUser(const SchemeFacts& facts, const std::wstring& admin, Findings& f
   }
   const std::wstring hides =
       facts.user.name + L" hides " + facts.machine.name +
-      L": once a per-user key of the scheme's name exists, Windows takes the whole scheme from "
-      L"it and nothing from the machine's key, not even what the per-user key lacks (\"Merged "
-      L"View of HKEY_CLASSES_ROOT\").";
+      L" by the text of \"Merged View of HKEY_CLASSES_ROOT\": once a per-user key of the "
+      L"scheme's name exists, Windows takes the whole scheme from it and nothing from the "
+      L"machine's key, not even what the per-user key lacks.";
   const bool user_works = OpensLinksInTheProxy(facts.user);
   const bool machine_works = OpensLinksInTheProxy(facts.machine);
   if (!user_works && machine_works) {
