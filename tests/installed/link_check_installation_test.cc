@@ -796,6 +796,16 @@ void WriteUninstallValue(const wchar_t* entry, const wchar_t* name, const std::w
             ERROR_SUCCESS);
 }
 
+void WriteUninstallDword(const wchar_t* entry, const wchar_t* name, DWORD data) {
+  base::win::ScopedRegistryKey key;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, entry, 0, nullptr, 0,
+                              KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(::RegSetValueExW(key.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                             sizeof(data)),
+            ERROR_SUCCESS);
+}
+
 TEST_F(LinkCheckTest, AdviceNamesTheWayTheProxyWasInstalled) {
   // The proxy in the recorded folder, registered by each way in turn (as far as the report can
   // tell them apart: what each leaves behind), and no Settings entry, whose problem carries the
@@ -823,6 +833,18 @@ TEST_F(LinkCheckTest, AdviceNamesTheWayTheProxyWasInstalled) {
                              L"\"" + recorded_ + L"unins000.exe\"");
        },
        L"inno", L"/VERYSILENT /SUPPRESSMSGBOXES /TAKESCHEME=1"},
+      // A studio's product with the WiX group, by its Uninstall entry (one of the guarded keys
+      // stands in for its product code).
+      {"another Windows Installer product",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, proxy);
+         WriteUninstallValue(kNsisSampleUninstallKey, L"DisplayName", L"Tarnvale Test Game");
+         WriteUninstallValue(kNsisSampleUninstallKey, L"InstallLocation", recorded_);
+         WriteUninstallDword(kNsisSampleUninstallKey, L"WindowsInstaller", 1);
+       },
+       L"msi_product",
+       L"msiexec /i \"TarnvaleLauncherProxyNsisSample\" REINSTALL=ALL REINSTALLMODE=omus "
+       L"TARNVALE_SCHEME_TAKEOVER=1"},
       {"the per-user files", [&] { RegisterSchemeFor(HKEY_CURRENT_USER, proxy); },
        L"per_user_files", L"TARNVALE_SCHEME_TAKEOVER=1"},
       {"the link check's own per-user registration",
