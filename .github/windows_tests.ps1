@@ -45,6 +45,7 @@ $windowsOnly = [ordered]@{
   'AFailedUpgradeLeavesTheOlderReleaseOrNothing' = 'a failed upgrade: 1603, then no related product and no registration naming a missing file'
   'AnUninstallLeavesTheSchemeToTheInstallationThatHoldsIt' = 'a rolled-back uninstall while another installation holds the scheme'
   'APathThroughAJunctionIsTheSameFile' = 'a proxy named through a junction is the same file'
+  'PerUserKeysFollowTheShellsOwnAnswer' = "the link check's verdict against AssocQueryStringW for partial per-user keys"
 }
 foreach ($name in $windowsOnly.Keys) {
   $case = $cases | Where-Object { $_.name -eq $name }

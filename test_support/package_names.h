@@ -5,9 +5,11 @@
 // the scheme and the files: the products Windows Installer knows by upgrade code, the package's
 // own key, and the Uninstall entries of the sample installers (HKLM, 32-bit view: both are
 // 32-bit installers).
+#include "scheme_registration/package_identity.h"
+
 namespace test_support {
 
-inline constexpr wchar_t kPackageUpgradeCode[] = L"{3B8E5F21-7A64-4C09-8D2E-91F4A6C0B753}";
+using scheme_registration::kPackageUpgradeCode;
 inline constexpr wchar_t kTestProduct32UpgradeCode[] = L"{9E41C7A2-3D58-4B16-A0F3-6C2D8B5E1F47}";
 // The second product that takes the component group (tests/installed/package_second_product.wxs).
 inline constexpr wchar_t kTestProductSecondUpgradeCode[] =
@@ -17,7 +19,7 @@ inline constexpr wchar_t kTestProductSharedUpgradeCode[] =
     L"{5A1E8C37-2F94-4D60-B7A3-E82C91D4F065}";
 
 // Under HKEY_LOCAL_MACHINE, 64-bit view: the package's own key, which remembers INSTALLDIR.
-inline constexpr wchar_t kPackageKey[] = L"SOFTWARE\\Tarnvale Launcher Proxy";
+using scheme_registration::kPackageKey;
 
 inline constexpr wchar_t kNsisSampleUninstallKey[] =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarnvaleLauncherProxyNsisSample";

@@ -18,6 +18,10 @@ struct Finding {
   std::wstring text;
   std::wstring action;                // What to do; always set for a problem, optional for a note.
   std::vector<std::wstring> details;  // Lines quoted as they are, such as the log's.
+  // The registry key the line is about, as reports show it ("HKCU\Software\Classes\tarnvale");
+  // empty when it is about no key. A repair step names the keys it changes the same way.
+  std::wstring key;
+  bool wine_only = false;  // A fact of Wine alone, which Windows does not have.
 };
 
 using Findings = std::vector<Finding>;

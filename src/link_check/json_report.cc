@@ -2,6 +2,7 @@
 
 #include "link_check/json_writer.h"
 #include "link_check/version.h"
+#include "link_check/windows_answer.h"
 
 namespace link_check {
 namespace {
@@ -14,6 +15,8 @@ void WriteFindings(const Findings& findings, JsonWriter& json) {
     json.String("verdict", AsciiToWide(VerdictName(finding.verdict)));
     json.String("text", finding.text);
     json.OptionalString("action", !finding.action.empty(), finding.action);
+    json.OptionalString("key", !finding.key.empty(), finding.key);
+    json.Bool("wine_only", finding.wine_only);
     json.EndObject();
   }
   json.EndArray();
@@ -157,6 +160,18 @@ std::string JsonReport(const Report& report) {
   json.String("program", L"TarnvaleLinkCheck");
   json.String("version", kLinkCheckVersion);
   json.Number("problems", static_cast<long long>(CountProblems(report.findings)));
+  const WindowsAnswer answer = WindowsView(report.scheme);
+  json.OptionalString("windows_command", answer.has_command, answer.command);
+  json.Bool("windows_command_inferred", answer.inferred);
+  json.String("next_step", report.next_step);
+  json.BeginObject("installation_way");
+  json.String("kind", AsciiToWide(InstallationWayName(report.way.kind)));
+  json.OptionalString("proxy", !report.way.proxy.empty(), report.way.proxy);
+  json.OptionalString("display_name", !report.way.display_name.empty(), report.way.display_name);
+  json.OptionalString("product_code", !report.way.product_code.empty(), report.way.product_code);
+  json.OptionalString("package_path", !report.way.package_path.empty(), report.way.package_path);
+  json.OptionalString("uninstall_key", !report.way.uninstall_key.empty(), report.way.uninstall_key);
+  json.EndObject();
   WriteFindings(report.findings, json);
   WriteScheme(report.scheme, json);
   WriteLauncher(report.launcher, json);

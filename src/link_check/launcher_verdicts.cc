@@ -84,7 +84,7 @@ std::wstring StoredAs(const RegistryValue& value) {
   return stored + L")";
 }
 
-PlaceState InstallationRecordState(const InstallationRecordFacts& i) {
+PlaceState InstallationRecordState(const InstallationRecordFacts& i, const InstallationWay& way) {
   const std::wstring fix_value =
       L"Reinstall Tarnvale, or set InstallFolder in the 32-bit view to the installation folder "
       L"as REG_SZ, ending with a backslash.";
@@ -97,7 +97,7 @@ PlaceState InstallationRecordState(const InstallationRecordFacts& i) {
   if (fault == StringValueFault::kMissing) {
     return Absent(
         L"There is no installation record (" + std::wstring(kRecordName) + L")." + only_64,
-        L"Reinstall Tarnvale: its installer writes the record.");
+        L"The game's installer writes the record: " + PlayerAdvice(way));
   }
   if (!i.accepted_by_proxy) {
     std::wstring text = L"The installation record is refused: " +
@@ -135,7 +135,7 @@ PlaceState ProgramFilesState(const ProgramFilesFacts& p) {
 
 }  // namespace
 
-Findings LauncherVerdicts(const LauncherFacts& facts) {
+Findings LauncherVerdicts(const LauncherFacts& facts, const InstallationWay& way) {
   const struct {
     const char* check;
     LauncherPlace place;
@@ -144,14 +144,14 @@ Findings LauncherVerdicts(const LauncherFacts& facts) {
       {"launcher.running_application", LauncherPlace::kRunningApplication,
        RunningApplicationState(facts.running)},
       {"launcher.installation_record", LauncherPlace::kInstallationRecord,
-       InstallationRecordState(facts.record)},
+       InstallationRecordState(facts.record, way)},
       {"launcher.program_files", LauncherPlace::kProgramFiles,
        ProgramFilesState(facts.program_files)},
   };
   Findings findings;
   bool used_earlier = false;
   for (const auto& p : kPlaces) {
-    Finding finding{p.check, Verdict::kNote, p.state.text, std::wstring(), {}};
+    Finding finding{p.check, Verdict::kNote, p.state.text, std::wstring(), {}, {}, false};
     if (p.place == facts.place) {
       finding.verdict = Verdict::kOk;
     } else if (used_earlier) {
@@ -173,16 +173,21 @@ Findings LauncherVerdicts(const LauncherFacts& facts) {
                         Verdict::kProblem,
                         L"The proxy would find no launcher: a link ends with exit code -1 and "
                         L"the log line \"Can't find tarnvale location ...\".",
-                        L"Reinstall Tarnvale (it writes the installation record), or fix the "
-                        L"place above that should name the installation.",
-                        {}});
+                        L"Fix the place above that should name the installation. The game's "
+                        L"installer writes the installation record: " +
+                            PlayerAdvice(way),
+                        {},
+                        {},
+                        false});
   } else {
     findings.push_back(
         {"launcher.result",
          Verdict::kOk,
          L"The proxy would start " + facts.launcher_path + L" in " + facts.working_directory + L".",
          std::wstring(),
-         {}});
+         {},
+         {},
+         false});
   }
   return findings;
 }

@@ -5,6 +5,7 @@
 
 #include "base/win/scoped_handle.h"
 #include "base/win/shell_open.h"
+#include "base/win/wine_detection.h"
 
 namespace link_check {
 namespace {
@@ -21,6 +22,7 @@ std::wstring ImagePath(HANDLE process) {
 LinkOpening OpenLink(const std::wstring& link, DWORD wait_ms, bool identify_handler) {
   LinkOpening opening;
   opening.link = link;
+  opening.under_wine = base::win::RunningUnderWine();
   if (link.size() > kMaxLinkLength) {
     opening.too_long = true;
     return opening;

@@ -24,8 +24,9 @@ struct LinkOpening {
   bool has_process = false;  // The shell started a program and gave its handle.
   std::wstring handler;      // That program's image path.
   ProgramIdentity handler_identity;
-  bool exited = false;  // Within kHandlerWaitMs.
-  DWORD exit_code = 0;  // All 32 bits.
+  bool exited = false;      // Within kHandlerWaitMs.
+  DWORD exit_code = 0;      // All 32 bits.
+  bool under_wine = false;  // Whose shell gives another error for a scheme without a handler.
 };
 
 // ShellExecuteExW with the verb "open" and no error dialog, then waits up to |wait_ms| for the

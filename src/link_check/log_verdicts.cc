@@ -10,7 +10,9 @@ Findings LogVerdicts(const LogFacts& facts) {
                         L"The local application-data folder is not known here, so the proxy "
                         L"has no log.",
                         std::wstring(),
-                        {}});
+                        {},
+                        {},
+                        false});
     return findings;
   }
   if (!facts.folder_exists) {
@@ -21,25 +23,35 @@ Findings LogVerdicts(const LogFacts& facts) {
                             L"creates it.",
                         L"To have failures recorded, create it (mkdir \"" + facts.folder +
                             L"\") and open the link again.",
-                        {}});
+                        {},
+                        {},
+                        false});
     return findings;
   }
   findings.push_back({"log.folder",
                       Verdict::kOk,
                       L"The log folder exists: failures are recorded in " + facts.file + L".",
                       std::wstring(),
-                      {}});
+                      {},
+                      {},
+                      false});
   if (!facts.file_exists) {
     findings.push_back({"log.last_lines",
                         Verdict::kNote,
                         L"No failure is recorded: there is no deep_link.log yet.",
                         std::wstring(),
-                        {}});
+                        {},
+                        {},
+                        false});
   } else {
     findings.push_back(
-        {"log.last_lines", Verdict::kNote,
+        {"log.last_lines",
+         Verdict::kNote,
          L"The log's last lines (" + std::to_wstring(facts.file_size) + L" bytes in all):",
-         std::wstring(), facts.last_lines});
+         std::wstring(),
+         facts.last_lines,
+         {},
+         false});
   }
   return findings;
 }

@@ -42,10 +42,9 @@ int wmain(int argc, wchar_t** argv) {
   // A file for a ticket: UTF-8 whatever the console's code page, so that no shell's redirection
   // decodes it. The text starts with a byte-order mark, which Windows PowerShell 5.1 and Notepad
   // need to read it as UTF-8; JSON takes none.
-  const std::string bytes =
-      options.json ? JsonReport(report) : "\xEF\xBB\xBF" + base::WideToUtf8(TextReport(report));
   DWORD write_error = 0;
-  if (!WriteOutputFile(options.output, bytes, write_error)) {
+  if (!(options.json ? WriteOutputFile(options.output, JsonReport(report), write_error)
+                     : SaveTextReport(report, options.output, write_error))) {
     WriteOutput(STD_ERROR_HANDLE, L"TarnvaleLinkCheck: cannot write " +
                                       EscapeForText(options.output) + L" (error " +
                                       std::to_wstring(write_error) + L")\n");

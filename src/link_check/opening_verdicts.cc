@@ -17,7 +17,7 @@ std::wstring ExitCodeText(DWORD code) {
 }
 
 Finding Result(Verdict verdict, const std::wstring& text, const std::wstring& action = L"") {
-  return {"open.result", verdict, text, action, {}};
+  return {"open.result", verdict, text, action, {}, {}, false};
 }
 
 Finding OpeningResult(const LinkOpening& o) {
@@ -31,9 +31,18 @@ Finding OpeningResult(const LinkOpening& o) {
                       std::to_wstring(kMaxLinkLength) + L" characters.");
   }
   if (!o.opened) {
+    // Wine's shell, finding no handler, looks the link up as a file name and gives that error:
+    // 123 for a link with a '?', else 2 or 3; Windows gives 1155 (docs/link_check.md).
+    const bool wine_no_handler =
+        o.under_wine && (o.error == ERROR_INVALID_NAME || o.error == ERROR_FILE_NOT_FOUND ||
+                         o.error == ERROR_PATH_NOT_FOUND);
     return Result(Verdict::kProblem,
                   L"The shell did not open the link (error " + std::to_wstring(o.error) +
-                      (o.error == ERROR_NO_ASSOCIATION ? L": no handler for tarnvale:" : L"") +
+                      (o.error == ERROR_NO_ASSOCIATION ? L": no handler for tarnvale:"
+                       : wine_no_handler
+                           ? L": under Wine, no handler for tarnvale: (Wine then looks the link "
+                             L"up as a file name; Windows gives 1155)"
+                           : L"") +
                       L").",
                   kCheckAbove);
   }

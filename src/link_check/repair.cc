@@ -11,6 +11,8 @@
 #include "link_check/console_output.h"
 #include "link_check/program_identity.h"
 #include "link_check/registry_undo.h"
+#include "link_check/string_value_fault.h"
+#include "link_check/windows_answer.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/scheme_names.h"
 
@@ -65,7 +67,36 @@ LSTATUS RegisterPerUser(const std::wstring& proxy, std::wstring& failed) {
       }
     }
   }
-  return ERROR_SUCCESS;
+  // The mark that tells the next run, and the proxy's uninstall, that this registration is ours.
+  const LSTATUS marked = SetString(kSchemeKey, kLinkCheckRepairValue, proxy);
+  if (marked != ERROR_SUCCESS)
+    failed = Hkcu(kSchemeKey) + L", value \"" + kLinkCheckRepairValue + L"\"";
+  return marked;
+}
+
+// The per-user registration that RegisterPerUser writes, removed: its keys, and the
+// RegisteredApplications value while it names them.
+LSTATUS RemovePerUser(std::wstring& failed) {
+  for (const wchar_t* key : {kSchemeKey, kProgIdKey, kCapabilitiesKey}) {
+    const LSTATUS status = DeleteUserKeyTree(key);
+    if (status != ERROR_SUCCESS) {
+      failed = Hkcu(key);
+      return status;
+    }
+  }
+  base::win::ScopedRegistryKey key;
+  LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, kRegisteredApplicationsKey, 0,
+                                   KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive());
+  if (status == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+  if (status == ERROR_SUCCESS) {
+    const RegistryValue value = ReadRegistryValue(key.Get(), kRegisteredApplicationValue);
+    if (value.status == ERROR_FILE_NOT_FOUND || StoredText(value) != kCapabilitiesKey) {
+      return ERROR_SUCCESS;
+    }
+    status = ::RegDeleteValueW(key.Get(), kRegisteredApplicationValue);
+  }
+  if (status != ERROR_SUCCESS) failed = Hkcu(kRegisteredApplicationsKey);
+  return status;
 }
 
 // %LOCALAPPDATA%\tarnvale\TarnvaleLinkCheck-undo-<date>-<time>.reg, a name not taken yet; the
@@ -97,6 +128,11 @@ std::wstring ErrorText(LSTATUS status) { return L" (error " + std::to_wstring(st
 
 }  // namespace
 
+std::vector<std::wstring> KeysChangedBy(const RepairStep& step) {
+  if (step.kind == RepairStep::Kind::kDeleteKey) return {Hkcu(step.key)};
+  return {Hkcu(kSchemeKey), Hkcu(kProgIdKey), Hkcu(kCapabilitiesKey)};
+}
+
 std::wstring FindInstalledProxy(const LauncherFacts& launcher) {
   std::wstring folders[] = {
       launcher.running.names_main_application ? FolderOf(launcher.running.image_path) : L"",
@@ -115,14 +151,31 @@ std::wstring FindInstalledProxy(const LauncherFacts& launcher) {
 
 RepairPlan PlanRepair(const SchemeFacts& scheme, const LauncherFacts& launcher, bool take_over) {
   RepairPlan plan;
-  const std::wstring proxy = FindInstalledProxy(launcher);
   const ClassKeyFacts& user = scheme.user;
-  if (user.exists && !OpensLinksInTheProxy(user)) {
+  // Only what Windows' answer shows to be broken is mended; a registry that reads oddly while
+  // links open in the proxy is left as it is.
+  const WindowsAnswer answer = WindowsView(scheme);
+  if (AnswerOpensLinksInTheProxy(answer, scheme)) {
+    if ((user.exists && !OpensLinksInTheProxy(user)) || HasStaleRepairMark(user)) {
+      plan.left_alone.push_back(user.name +
+                                L" does not open links by itself, but Windows' own answer opens "
+                                L"them in the proxy, so it is left as it is.");
+    }
+    return plan;
+  }
+  const std::wstring proxy = FindInstalledProxy(launcher);
+  if (user.exists && (!OpensLinksInTheProxy(user) || HasStaleRepairMark(user))) {
     const bool another_program =
         HasUsableCommand(user) && user.program.exists && !IsProxy(user.program);
     if (another_program && !take_over) {
       plan.left_alone.push_back(user.name + L" names another program, " + user.parsed.program +
                                 L"; --take-over replaces it.");
+    } else if (OpensLinksInTheProxy(scheme.machine) && !RepairMarkProxy(user).empty()) {
+      // The link check's own registration goes whole: its ProgId and Settings entry too.
+      plan.steps.push_back({RepairStep::Kind::kRemovePerUser, kSchemeKey, L"",
+                            L"remove the per-user registration that an earlier repair wrote, " +
+                                user.name + L", which hides " + scheme.machine.name +
+                                L" (that one works)"});
     } else if (OpensLinksInTheProxy(scheme.machine)) {
       plan.steps.push_back({RepairStep::Kind::kDeleteKey, kSchemeKey, L"",
                             L"delete " + user.name + L", which hides " + scheme.machine.name +
@@ -146,7 +199,7 @@ RepairPlan PlanRepair(const SchemeFacts& scheme, const LauncherFacts& launcher, 
     }
   }
   for (const UserChoiceFacts* choice : {&scheme.user_choice_latest, &scheme.user_choice}) {
-    const std::wstring key = choice->name.substr(5);  // Without "HKCU\".
+    const std::wstring& key = choice->key;
     switch (ClassifyChoice(*choice, scheme)) {
       case ChoiceState::kStale:
         plan.steps.push_back(
@@ -193,6 +246,7 @@ RepairOutcome ApplyRepair(const RepairPlan& plan) {
   for (const RepairStep& step : plan.steps) {
     const bool saved =
         step.kind == RepairStep::Kind::kDeleteKey ? undo.SaveKey(step.key) : SaveRegistration(undo);
+
     if (!saved) {
       outcome.failure = L"what the repair would change cannot be read, so nothing was changed";
       return outcome;
@@ -208,8 +262,9 @@ RepairOutcome ApplyRepair(const RepairPlan& plan) {
   outcome.undo_file = undo_file;
   for (const RepairStep& step : plan.steps) {
     std::wstring failed = Hkcu(step.key);
-    const LSTATUS status = step.kind == RepairStep::Kind::kDeleteKey
-                               ? DeleteUserKeyTree(step.key)
+    const LSTATUS status = step.kind == RepairStep::Kind::kDeleteKey ? DeleteUserKeyTree(step.key)
+                           : step.kind == RepairStep::Kind::kRemovePerUser
+                               ? RemovePerUser(failed)
                                : RegisterPerUser(step.proxy, failed);
     if (status != ERROR_SUCCESS) {
       outcome.failure = L"cannot change " + failed + ErrorText(status);
@@ -218,11 +273,14 @@ RepairOutcome ApplyRepair(const RepairPlan& plan) {
     }
   }
   outcome.applied = true;
+  // Microsoft asks for this after a change of a registered protocol too: Settings and the shell
+  // may otherwise show the old handler until they refresh.
+  ::SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
   return outcome;
 }
 
 Findings RepairVerdicts(const RepairPlan& plan, const RepairOutcome& outcome) {
-  Finding finding{"repair.result", Verdict::kOk, std::wstring(), std::wstring(), {}};
+  Finding finding{"repair.result", Verdict::kOk, std::wstring(), std::wstring(), {}, {}, false};
   for (const RepairStep& step : plan.steps) finding.details.push_back(step.why);
   for (const std::wstring& left : plan.left_alone)
     finding.details.push_back(L"left alone: " + left);

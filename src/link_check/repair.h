@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "scheme_registration/scheme_names.h"
 #include "link_check/finding.h"
 #include "link_check/launcher_facts.h"
 #include "link_check/scheme_facts.h"
@@ -14,18 +15,23 @@ namespace link_check {
 // HKLM, never with elevation.
 
 // The proxy's file name, as every way to ship installs it.
-inline constexpr wchar_t kProxyFileName[] = L"TarnvaleLauncherProxy.exe";
+using launcher_proxy::kProxyFileName;
 
 struct RepairStep {
   enum class Kind {
     kDeleteKey,        // |key| under HKCU, with everything below it.
     kRegisterPerUser,  // The per-user registration of |proxy|, as the per-user .reg writes it.
+    kRemovePerUser,    // That registration removed whole (an earlier repair's, now stale).
   };
   Kind kind = Kind::kDeleteKey;
   std::wstring key;
   std::wstring proxy;
   std::wstring why;  // For the report: what is wrong and what the step does.
 };
+
+// The keys |step| changes, as reports show them ("HKCU\Software\Classes\tarnvale"): the keys the
+// findings name, so that a finding on one of them is one the step mends.
+std::vector<std::wstring> KeysChangedBy(const RepairStep& step);
 
 struct RepairPlan {
   std::vector<RepairStep> steps;

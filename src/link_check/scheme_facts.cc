@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/file_attributes.h"
 #include "base/win/scoped_handle.h"
 #include "base/win/wine_detection.h"
 #include "scheme_registration/scheme_names.h"
@@ -38,6 +39,9 @@ ClassKeyFacts ReadClassKey(HKEY root, const wchar_t* root_name, const std::wstri
   }
   facts.exists = true;
   facts.url_protocol = ReadRegistryValue(key.Get(), launcher_proxy::kUrlProtocolValue);
+  facts.repair_mark = ReadRegistryValue(key.Get(), launcher_proxy::kLinkCheckRepairValue);
+  const std::wstring marked = RepairMarkProxy(facts);
+  facts.repair_mark_exists = !marked.empty() && base::FileExists(marked);
   facts.has_icon = KeyExists(root, subkey + L"\\" + launcher_proxy::kIconSubkey, view);
   facts.command =
       ReadRegistryValueAt(root, subkey + L"\\" + launcher_proxy::kCommandSubkey, view, nullptr);
@@ -53,6 +57,7 @@ UserChoiceFacts ReadUserChoice(const wchar_t* choice_subkey, bool prog_id_in_sub
   UserChoiceFacts facts;
   const std::wstring key = std::wstring(launcher_proxy::kUrlAssociationKey) + L"\\" + choice_subkey;
   facts.name = L"HKCU\\" + key;
+  facts.key = key;
   facts.exists = KeyExists(HKEY_CURRENT_USER, key, 0);
   if (!facts.exists) return facts;
   facts.prog_id = ReadRegistryValueAt(HKEY_CURRENT_USER, key, 0, kProgIdName);
@@ -94,6 +99,17 @@ bool HasUsableCommand(const ClassKeyFacts& key) {
 bool StartsTheProxy(const ClassKeyFacts& key) {
   return HasUsableCommand(key) && key.program.exists && IsProxy(key.program) &&
          key.parsed.link == scheme_registration::CommandParts::Link::kQuoted;
+}
+
+std::wstring RepairMarkProxy(const ClassKeyFacts& key) {
+  if (FindStringValueFault(key.repair_mark, kMaxValueBytesRead) != StringValueFault::kNone) {
+    return std::wstring();
+  }
+  return StoredText(key.repair_mark);
+}
+
+bool HasStaleRepairMark(const ClassKeyFacts& key) {
+  return !RepairMarkProxy(key).empty() && !key.repair_mark_exists;
 }
 
 bool OpensLinksInTheProxy(const ClassKeyFacts& key) {
@@ -163,6 +179,7 @@ SchemeFacts ReadSchemeFacts() {
       ReadClassKey(HKEY_LOCAL_MACHINE, L"HKLM", launcher_proxy::kProgId, KEY_WOW64_64KEY);
   facts.settings_machine = ReadSettingsRegistration(HKEY_LOCAL_MACHINE, L"HKLM");
   facts.settings_user = ReadSettingsRegistration(HKEY_CURRENT_USER, L"HKCU");
+  facts.shell = AskShell();
   facts.under_wine = base::win::RunningUnderWine();
   return facts;
 }

@@ -7,6 +7,7 @@
 
 #include "link_check/program_identity.h"
 #include "link_check/string_value_fault.h"
+#include "link_check/shell_association.h"
 #include "scheme_registration/command_parts.h"
 
 namespace link_check {
@@ -16,8 +17,12 @@ struct ClassKeyFacts {
   std::wstring name;  // As reports show it: "HKCU\Software\Classes\tarnvale".
   bool exists = false;
   RegistryValue url_protocol;  // The "URL Protocol" value.
-  bool has_icon = false;       // A DefaultIcon subkey.
-  RegistryValue command;       // shell\open\command, default value.
+  // The mark of a registration that TarnvaleLinkCheck --repair wrote (scheme_names.h), and
+  // whether the proxy it names is there; only a per-user scheme key that it wrote has one.
+  RegistryValue repair_mark;
+  bool repair_mark_exists = false;
+  bool has_icon = false;  // A DefaultIcon subkey.
+  RegistryValue command;  // shell\open\command, default value.
   // When the command is a usable string: its text as the shell runs it (REG_EXPAND_SZ expanded),
   // its parts and the program it names. Empty otherwise.
   std::wstring command_text;
@@ -29,6 +34,11 @@ struct ClassKeyFacts {
 bool HasUsableCommand(const ClassKeyFacts& key);
 // Whether the key's command starts the proxy, an existing file, with the link in quotes.
 bool StartsTheProxy(const ClassKeyFacts& key);
+// The proxy a repair mark names, when the key has one that is a usable string; empty otherwise.
+std::wstring RepairMarkProxy(const ClassKeyFacts& key);
+// Whether the key has a repair mark that names a proxy which is gone: the game it came with was
+// uninstalled, or the file was moved.
+bool HasStaleRepairMark(const ClassKeyFacts& key);
 // Whether a scheme key opens links in the proxy by itself: it exists, has "URL Protocol", and
 // StartsTheProxy.
 bool OpensLinksInTheProxy(const ClassKeyFacts& key);
@@ -45,6 +55,7 @@ const ClassKeyFacts* MergedClassKey(const ClassKeyFacts& user, const ClassKeyFac
 // class that ProgId names, per user and per machine (merged as above).
 struct UserChoiceFacts {
   std::wstring name;  // "HKCU\...\UserChoice"
+  std::wstring key;   // The same under HKEY_CURRENT_USER: "Software\...\UserChoice".
   bool exists = false;
   RegistryValue prog_id;
   ClassKeyFacts chosen_user;
@@ -60,8 +71,8 @@ struct SettingsRegistrationFacts {
   RegistryValue url_association;   // The ProgId it gives for tarnvale.
 };
 
-// What the registry says about tarnvale: links, read by Windows' rules rather than through the
-// shell, so that it reports what Windows does where the shell it runs under differs.
+// What the registry says about tarnvale: links, each hive and view read on its own, beside what
+// Windows itself answers; the readings explain the answer (windows_answer.h).
 struct SchemeFacts {
   // As a 64-bit caller (a 64-bit browser) sees them, and as a 32-bit one.
   ClassKeyFacts user;
@@ -79,6 +90,9 @@ struct SchemeFacts {
   ClassKeyFacts prog_id_machine;
   SettingsRegistrationFacts settings_machine;
   SettingsRegistrationFacts settings_user;
+
+  // What Windows itself answers (shell_association.h).
+  ShellAssociation shell;
 
   // Wine's shell takes HKEY_CLASSES_ROOT from HKLM\Software\Classes alone.
   bool under_wine = false;

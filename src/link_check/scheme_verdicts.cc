@@ -5,15 +5,19 @@
 #include "base/ascii.h"
 #include "link_check/advice.h"
 #include "scheme_registration/scheme_names.h"
+#include "link_check/installation_way.h"
+#include "link_check/windows_answer.h"
 
 namespace link_check {
 namespace {
 
 using base::ToLowerCopy;
 
-void Add(Findings& findings, const char* check, Verdict verdict, const std::wstring& text,
-         const std::wstring& action = std::wstring()) {
-  findings.push_back({check, verdict, text, action, {}});
+Finding& Add(Findings& findings, const char* check, Verdict verdict, const std::wstring& text,
+             const std::wstring& action = std::wstring(),
+             const std::wstring& key = std::wstring()) {
+  findings.push_back({check, verdict, text, action, {}, key, false});
+  return findings.back();
 }
 
 // What a scheme key lacks to open links in the proxy by itself, in words; empty when nothing.
@@ -36,8 +40,9 @@ std::wstring WhatItLacks(const ClassKeyFacts& key) {
 
 // What mends the scheme key that Windows uses. A per-user key is the user's to mend; when it
 // hides a machine key that works, deleting it is the whole fix.
-std::wstring MendSchemeAdvice(const SchemeFacts& facts, const ClassKeyFacts& merged) {
-  if (&merged != &facts.user) return AdministratorAdvice();
+std::wstring MendSchemeAdvice(const SchemeFacts& facts, const ClassKeyFacts& merged,
+                              const std::wstring& admin) {
+  if (&merged != &facts.user) return admin;
   if (OpensLinksInTheProxy(facts.machine)) {
     return L"Delete " + facts.user.name + L" (" + kRepairCommand +
            L" does, and saves an undo file first): it hides " + facts.machine.name +
@@ -46,10 +51,10 @@ std::wstring MendSchemeAdvice(const SchemeFacts& facts, const ClassKeyFacts& mer
   return std::wstring(L"Run ") + kRepairCommand +
          L" (it mends the per-user registration, and saves an undo file first), or import "
          L"tarnvale-per-user.reg again with the proxy's path; or delete " +
-         facts.user.name + L" and: " + AdministratorAdvice();
+         facts.user.name + L" and: " + admin;
 }
 
-void AddPerUser(const SchemeFacts& facts, Findings& findings) {
+void AddPerUser(const SchemeFacts& facts, const std::wstring& admin, Findings& findings) {
   const std::wstring wine = facts.under_wine ? L" Wine's shell, which this runs under, does the "
                                                L"opposite: it ignores per-user classes."
                                              : L"";
@@ -59,92 +64,146 @@ void AddPerUser(const SchemeFacts& facts, Findings& findings) {
       Add(findings, "scheme.per_user", Verdict::kNote,
           L"This runs under Wine, whose shell ignores per-user classes: there links find no "
           L"handler, where Windows uses " +
-              facts.user.name + L".");
+              facts.user.name + L".",
+          std::wstring(), facts.user.name)
+          .wine_only = true;
     }
     return;
   }
   const std::wstring hides =
       facts.user.name + L" hides " + facts.machine.name +
-      L": once a per-user key of the scheme's name exists, Windows takes the whole scheme from "
-      L"it and nothing from the machine's key, not even what the per-user key lacks (\"Merged "
-      L"View of HKEY_CLASSES_ROOT\").";
+      L" by the text of \"Merged View of HKEY_CLASSES_ROOT\": once a per-user key of the "
+      L"scheme's name exists, Windows takes the whole scheme from it and nothing from the "
+      L"machine's key, not even what the per-user key lacks.";
   const bool user_works = OpensLinksInTheProxy(facts.user);
   const bool machine_works = OpensLinksInTheProxy(facts.machine);
   if (!user_works && machine_works) {
     Add(findings, "scheme.per_user", Verdict::kProblem,
         hides + L" The per-user key lacks " + WhatItLacks(facts.user) +
             L", while the machine's would open links in the proxy." + wine,
-        MendSchemeAdvice(facts, facts.user));
+        MendSchemeAdvice(facts, facts.user, admin), facts.user.name);
   } else if (user_works && !machine_works) {
     Add(findings, "scheme.per_user", Verdict::kNote,
         hides + L" That is harmless here: the per-user key works, and the machine's lacks " +
             WhatItLacks(facts.machine) + L"." + wine,
-        std::wstring(L"Keep the per-user key. For other users of this machine: ") +
-            AdministratorAdvice());
+        std::wstring(L"Keep the per-user key. For other users of this machine: ") + admin,
+        facts.user.name);
   } else if (user_works) {
     Add(findings, "scheme.per_user", Verdict::kNote,
-        hides + L" Both work, so links open in the proxy either way." + wine);
+        hides + L" Both work, so links open in the proxy either way." + wine, std::wstring(),
+        facts.user.name);
   } else {
     Add(findings, "scheme.per_user", Verdict::kNote,
         hides + L" Neither opens links in the proxy: the per-user key lacks " +
             WhatItLacks(facts.user) + L"." + wine,
-        MendSchemeAdvice(facts, facts.user));
+        MendSchemeAdvice(facts, facts.user, admin), facts.user.name);
   }
 }
 
-void AddCommandVerdicts(const SchemeFacts& facts, const ClassKeyFacts& merged, Findings& findings) {
-  const std::wstring mend = MendSchemeAdvice(facts, merged);
-  const StringValueFault fault = FindStringValueFault(merged.command, kMaxValueBytesRead);
-  if (fault != StringValueFault::kNone) {
-    Add(findings, "scheme.command", Verdict::kProblem,
-        merged.name + L"\\shell\\open\\command has no usable default value: " +
-            DescribeStringValueFault(fault, merged.command) +
-            L". The shell has nothing to run for a link.",
-        mend);
+// Where the command Windows runs comes from, and whether the registry's reading agrees: the
+// explanation under scheme.command.
+std::vector<std::wstring> CommandExplanation(const WindowsAnswer& answer,
+                                             const ClassKeyFacts* merged) {
+  if (answer.inferred) {
+    return {L"Inferred from the registry: " + answer.why_inferred + L"."};
+  }
+  const std::wstring reading = !merged ? std::wstring(L"finds no tarnvale key in either hive")
+                               : HasUsableCommand(*merged)
+                                   ? merged->name + L" gives " + merged->command_text
+                                   : merged->name + L" gives no usable command";
+  if (merged && HasUsableCommand(*merged) && merged->command_text == answer.command) {
+    return {L"Windows' own answer (AssocQueryStringW); it comes from " + merged->name + L"."};
+  }
+  return {L"Windows' own answer (AssocQueryStringW): " +
+              (answer.has_command ? answer.command : std::wstring(L"none")) + L".",
+          L"The registry's reading " + reading + L".",
+          L"The two disagree; Windows uses its own answer, the first."};
+}
+
+// A per-user registration that --repair wrote, named as such; a stale one (its proxy gone with
+// the game) is what --repair mends next.
+void AddRepairMark(const SchemeFacts& facts, Findings& findings) {
+  const std::wstring proxy = RepairMarkProxy(facts.user);
+  if (!facts.user.exists || proxy.empty()) return;
+  const std::wstring written = facts.user.name + L" is the per-user registration that " +
+                               kRepairCommand + L" wrote for " + proxy;
+  if (facts.user.repair_mark_exists) {
+    Add(findings, "scheme.repair_mark", Verdict::kNote, written + L", which is there.",
+        std::wstring(), facts.user.name);
+  } else {
+    Add(findings, "scheme.repair_mark", Verdict::kNote,
+        written + L", which is gone: the game it came with was uninstalled, or moved. " +
+            kRepairCommand + L" removes it, or points it at the proxy installed now.",
+        std::wstring(), facts.user.name);
+  }
+}
+
+void AddCommandVerdicts(const SchemeFacts& facts, const WindowsAnswer& answer,
+                        const ClassKeyFacts* merged, const std::wstring& admin,
+                        Findings& findings) {
+  const std::wstring mend = merged ? MendSchemeAdvice(facts, *merged, admin) : admin;
+  const std::wstring key = merged ? merged->name : std::wstring();
+  if (!answer.has_command) {
+    std::wstring text;
+    if (answer.inferred && merged) {
+      const StringValueFault fault = FindStringValueFault(merged->command, kMaxValueBytesRead);
+      text = merged->name + L"\\shell\\open\\command has no usable default value: " +
+             DescribeStringValueFault(fault, merged->command) + L".";
+    } else {
+      text = DescribeShellString(facts.shell.command) + L".";
+    }
+    Finding& finding = Add(findings, "scheme.command", Verdict::kProblem,
+                           text + L" The shell has nothing to run for a link.", mend, key);
+    finding.details = CommandExplanation(answer, merged);
     return;
   }
-  Add(findings, "scheme.command", Verdict::kOk, L"The shell runs: " + merged.command_text);
+  Finding& command = Add(findings, "scheme.command", Verdict::kOk,
+                         L"The shell runs: " + answer.command, std::wstring(), key);
+  command.details = CommandExplanation(answer, merged);
 
-  const std::wstring& program = merged.parsed.program;
-  if (!merged.program.exists) {
+  const std::wstring& program = answer.parsed.program;
+  const bool per_user = merged == &facts.user;
+  if (!answer.program.exists) {
     std::wstring text = L"The command names " + program + L", which " +
-                        (merged.program.is_folder ? L"is a folder" : L"does not exist") + L".";
-    if (!merged.parsed.program_quoted && merged.command_text.find(L' ') != std::wstring::npos) {
+                        (answer.program.is_folder ? L"is a folder" : L"does not exist") + L".";
+    if (!answer.parsed.program_quoted && answer.command.find(L' ') != std::wstring::npos) {
       text += L" Its path is not in quotes, so it ends at the first blank.";
     }
-    Add(findings, "scheme.program", Verdict::kProblem, text, mend);
-  } else if (!IsProxy(merged.program)) {
+    Add(findings, "scheme.program", Verdict::kProblem, text, mend, key);
+  } else if (!IsProxy(answer.program)) {
     Add(findings, "scheme.program", Verdict::kProblem,
         L"The command names " + program + L", which is not the proxy (its version resource " +
-            (merged.program.product_name.empty()
+            (answer.program.product_name.empty()
                  ? std::wstring(L"names no product")
-                 : L"says \"" + merged.program.product_name + L"\"") +
+                 : L"says \"" + answer.program.product_name + L"\"") +
             L"): links go to that program instead.",
-        &merged == &facts.user
-            ? std::wstring(L"Run ") + kRepairTakeOverCommand +
-                  L" to register the proxy for this user instead, or: " + AdministratorAdvice()
-            : AdministratorAdvice());
+        per_user ? std::wstring(L"Run ") + kRepairTakeOverCommand +
+                       L" to register the proxy for this user instead, or: " + admin
+                 : admin,
+        key);
   } else {
     Add(findings, "scheme.program", Verdict::kOk,
-        L"The command names the proxy, " + program + L" (version " + merged.program.file_version +
-            L").");
+        L"The command names the proxy, " + program + L" (version " + answer.program.file_version +
+            L").",
+        std::wstring(), key);
   }
 
-  switch (merged.parsed.link) {
+  switch (answer.parsed.link) {
     case scheme_registration::CommandParts::Link::kQuoted:
       Add(findings, "scheme.link_argument", Verdict::kOk,
-          L"The link is passed as \"%1\", in quotes, so it arrives as one argument.");
+          L"The link is passed as \"%1\", in quotes, so it arrives as one argument.",
+          std::wstring(), key);
       break;
     case scheme_registration::CommandParts::Link::kUnquoted:
       Add(findings, "scheme.link_argument", Verdict::kProblem,
           L"The link is passed as %1 without quotes: a link with a blank arrives as several "
           L"arguments.",
-          L"Put %1 in double quotes in the command. " + mend);
+          L"Put %1 in double quotes in the command. " + mend, key);
       break;
     case scheme_registration::CommandParts::Link::kAbsent:
       Add(findings, "scheme.link_argument", Verdict::kProblem,
           L"The command has no %1: the link is not passed on.",
-          L"End the command with \"%1\" (in quotes). " + mend);
+          L"End the command with \"%1\" (in quotes). " + mend, key);
       break;
   }
 }
@@ -154,18 +213,28 @@ void AddThirtyTwoBitView(const SchemeFacts& facts, const ClassKeyFacts* merged_6
   const ClassKeyFacts* merged = MergedClassKey(facts.user_32, facts.machine_32);
   // Unregistered in both views: scheme.registration says so.
   if (!merged && !merged_64) return;
+  // Windows shares Software\Classes between the two views; Wine keeps HKLM's apart, so a
+  // difference here is Wine's alone.
+  const std::wstring wine = facts.under_wine ? L" (Wine only: Windows shares the classes between "
+                                               L"the two views.)"
+                                             : L"";
   if (!merged) {
     Add(findings, "scheme.32_bit_view", Verdict::kNote,
         L"32-bit programs (a 32-bit browser) find no tarnvale: registration in the 32-bit "
-        L"registry view.");
+        L"registry view." +
+            wine)
+        .wine_only = facts.under_wine;
     return;
   }
   const std::wstring command_32 = CommandText(merged->command);
   if (!merged_64 || command_32 != merged_64->command_text) {
     Add(findings, "scheme.32_bit_view", Verdict::kNote,
-        L"32-bit programs see another command, in " + merged->name + L": " + command_32);
+        L"32-bit programs see another command, in " + merged->name + L": " + command_32 + wine,
+        std::wstring(), merged->name)
+        .wine_only = facts.under_wine;
   } else {
-    Add(findings, "scheme.32_bit_view", Verdict::kOk, L"32-bit programs see the same command.");
+    Add(findings, "scheme.32_bit_view", Verdict::kOk, L"32-bit programs see the same command.",
+        std::wstring(), merged->name);
   }
 }
 
@@ -215,7 +284,8 @@ void AddUserChoice(const SchemeFacts& facts, Findings& findings) {
     case ChoiceState::kAbsent: break;
     case ChoiceState::kProxy:
       Add(findings, "scheme.user_choice", Verdict::kOk,
-          text + L": that is the proxy, so links open in it." + hash);
+          text + L": that is the proxy, so links open in it." + hash, std::wstring(),
+          deciding->name);
       break;
     case ChoiceState::kUnreadable:
       Add(findings, "scheme.user_choice", Verdict::kNote,
@@ -223,7 +293,7 @@ void AddUserChoice(const SchemeFacts& facts, Findings& findings) {
               DescribeStringValueFault(FindStringValueFault(deciding->prog_id, kMaxValueBytesRead),
                                        deciding->prog_id) +
               L"). Windows then ignores it, as far as this program can tell.",
-          delete_it);
+          delete_it, deciding->name);
       break;
     case ChoiceState::kOtherProgram:
       Add(findings, "scheme.user_choice", Verdict::kProblem,
@@ -232,13 +302,14 @@ void AddUserChoice(const SchemeFacts& facts, Findings& findings) {
               L"registration above." +
               hash,
           std::wstring(kSettingsAdvice) + L" Or delete " + deciding->name + L" (" +
-              kRepairTakeOverCommand + L" does).");
+              kRepairTakeOverCommand + L" does).",
+          deciding->name);
       break;
     case ChoiceState::kStale:
       Add(findings, "scheme.user_choice", Verdict::kProblem,
           text + (prog_id.empty() ? L": it names no ProgId" : L": nothing that exists") +
               L", so links opened through this choice go nowhere." + hash,
-          delete_it);
+          delete_it, deciding->name);
       break;
   }
 }
@@ -264,7 +335,7 @@ std::wstring SettingsGap(const SettingsRegistrationFacts& s, const ClassKeyFacts
   return std::wstring();
 }
 
-void AddSettings(const SchemeFacts& facts, Findings& findings) {
+void AddSettings(const SchemeFacts& facts, const std::wstring& admin, Findings& findings) {
   const ClassKeyFacts* prog_id = MergedClassKey(facts.prog_id_user, facts.prog_id_machine);
   const std::wstring machine_gap = SettingsGap(facts.settings_machine, prog_id);
   const std::wstring user_gap = SettingsGap(facts.settings_user, prog_id);
@@ -282,40 +353,62 @@ void AddSettings(const SchemeFacts& facts, Findings& findings) {
       L"Settings (Default apps) does not offer Tarnvale Launcher Proxy for TARNVALE links, so a "
       L"user cannot choose it there: " +
           machine_gap + L"; per user, " + user_gap + L".",
-      AdministratorAdvice());
+      admin, std::wstring(L"HKCU\\") + launcher_proxy::kCapabilitiesKey);
 }
 
 }  // namespace
 
-Findings SchemeVerdicts(const SchemeFacts& facts) {
+Findings SchemeVerdicts(const SchemeFacts& facts, const InstallationWay& way) {
   Findings findings;
+  const std::wstring admin = AdministratorAdvice(way);
+  const WindowsAnswer answer = WindowsView(facts);
   const ClassKeyFacts* merged = MergedClassKey(facts.user, facts.machine);
-  if (!merged) {
+  if (!answer.registered) {
+    // Registering per user is what mends it, for this user.
     Add(findings, "scheme.registration", Verdict::kProblem,
         L"tarnvale: is not registered: neither " + facts.user.name + L" nor " + facts.machine.name +
             L" exists, so the shell refuses tarnvale: links.",
         std::wstring(L"Where the proxy is installed, ") + kRepairCommand +
-            L" registers it for this user. Else: " + AdministratorAdvice());
+            L" registers it for this user. Else: " + admin,
+        facts.user.name);
   } else {
+    const std::wstring key = merged ? merged->name : std::wstring(L"HKEY_CLASSES_ROOT\\tarnvale");
     Add(findings, "scheme.registration", Verdict::kOk,
-        L"Windows takes tarnvale: from " + merged->name +
-            (merged == &facts.user ? L" (for this user)." : L" (for every user)."));
-    AddPerUser(facts, findings);
-    if (merged->url_protocol.status == ERROR_SUCCESS) {
+        L"Windows takes tarnvale: from " + key +
+            (!merged                 ? L"."
+             : merged == &facts.user ? L" (for this user)."
+                                     : L" (for every user)."),
+        std::wstring(), key);
+    if (merged) AddPerUser(facts, admin, findings);
+    AddRepairMark(facts, findings);
+    if (answer.url_protocol) {
       Add(findings, "scheme.url_protocol", Verdict::kOk,
-          L"The \"URL Protocol\" value marks it as a URL scheme.");
+          L"The \"URL Protocol\" value marks it as a URL scheme.", std::wstring(), key);
     } else {
       Add(findings, "scheme.url_protocol", Verdict::kProblem,
-          merged->name +
+          key +
               L" has no \"URL Protocol\" value, so the shell does not treat "
               L"tarnvale: as a URL scheme.",
-          MendSchemeAdvice(facts, *merged));
+          merged ? MendSchemeAdvice(facts, *merged, admin) : admin, key);
     }
-    AddCommandVerdicts(facts, *merged, findings);
+    AddCommandVerdicts(facts, answer, merged, admin, findings);
   }
   AddThirtyTwoBitView(facts, merged, findings);
   AddUserChoice(facts, findings);
-  AddSettings(facts, findings);
+  AddSettings(facts, admin, findings);
+  // The registry's readings explain; only Windows' own answer failing is a problem.
+  if (!answer.inferred && AnswerOpensLinksInTheProxy(answer, facts)) {
+    for (Finding& finding : findings) {
+      if (finding.verdict != Verdict::kProblem ||
+          (finding.check != "scheme.per_user" && finding.check != "scheme.user_choice")) {
+        continue;
+      }
+      finding.verdict = Verdict::kNote;
+      finding.text +=
+          L" Windows' own answer opens links in the proxy all the same, so nothing needs mending.";
+      finding.action.clear();
+    }
+  }
   return findings;
 }
 

@@ -18,11 +18,6 @@ struct RegistrationValue {
 // the capabilities and the RegisteredApplications value that points at them).
 enum class Part { kScheme, kSettings };
 
-// The value that the link check's repair (TarnvaleLinkCheck --repair) writes into the scheme's
-// class key of the per-user registration it makes, holding the full path of the proxy it
-// registered: the mark by which an uninstall knows that registration as one to remove.
-inline constexpr wchar_t kLinkCheckRepairMark[] = L"TarnvaleLinkCheckRepair";
-
 // The command every way registers: "<proxy>" "%1".
 std::wstring CommandFor(const std::wstring& proxy);
 

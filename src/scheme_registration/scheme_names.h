@@ -16,6 +16,9 @@ inline constexpr wchar_t kSchemeKey[] = L"Software\\Classes\\tarnvale";
 inline constexpr wchar_t kSchemeDescription[] = L"URL:Tarnvale Protocol";
 inline constexpr wchar_t kUrlProtocolValue[] = L"URL Protocol";
 inline constexpr wchar_t kIconSubkey[] = L"DefaultIcon";
+// On a per-user scheme key that TarnvaleLinkCheck --repair wrote: the full path of the proxy it
+// registered (REG_SZ), so that its next run, and an uninstall of that proxy, know it as theirs.
+inline constexpr wchar_t kLinkCheckRepairValue[] = L"TarnvaleLinkCheckRepair";
 inline constexpr wchar_t kCommandSubkey[] = L"shell\\open\\command";
 
 // The proxy as an application that handles the tarnvale URL association ("Default apps" in

@@ -15,6 +15,7 @@
 namespace scheme_registration {
 namespace {
 
+using launcher_proxy::kLinkCheckRepairValue;
 using launcher_proxy::kSchemeKey;
 
 const wchar_t* NameOf(Part part) {
@@ -217,7 +218,7 @@ Outcome Unregister(const RegistryPlace& place, const std::wstring& proxy) {
 Outcome UnregisterLinkCheckRepair(const RegistryPlace& user, const std::wstring& proxy) {
   std::wstring normalized, reason;
   if (!CheckProxyPath(proxy, normalized, reason)) return Outcome();
-  const std::wstring marked = StringValue(user, kSchemeKey, kLinkCheckRepairMark);
+  const std::wstring marked = StringValue(user, kSchemeKey, kLinkCheckRepairValue);
   if (marked.empty() || !SameFile(marked, normalized)) return Outcome();
   // The mark first, so that the keys it is in can go empty.
   bool removed = false;
@@ -225,7 +226,7 @@ Outcome UnregisterLinkCheckRepair(const RegistryPlace& user, const std::wstring&
     base::win::ScopedRegistryKey key;
     if (::RegOpenKeyExW(user.root, kSchemeKey, 0, KEY_SET_VALUE | user.view, key.Receive()) ==
         ERROR_SUCCESS) {
-      removed = ::RegDeleteValueW(key.Get(), kLinkCheckRepairMark) == ERROR_SUCCESS;
+      removed = ::RegDeleteValueW(key.Get(), kLinkCheckRepairValue) == ERROR_SUCCESS;
     }
   }
   Outcome parts;

@@ -10,11 +10,17 @@
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/registry_lookup.h"
+#include "scheme_registration/scheme_names.h"
 #include "link_check/command_line.h"
 #include "link_check/json_writer.h"
 #include "link_check/launcher_verdicts.h"
 #include "link_check/log_facts.h"
 #include "link_check/opening_verdicts.h"
+#include "link_check/installation_way.h"
+#include "link_check/registry_undo.h"
+#include "link_check/report.h"
+#include "link_check/repair.h"
+#include "link_check/windows_answer.h"
 #include "scheme_registration/command_parts.h"
 #include "link_check/scheme_verdicts.h"
 #include "link_check/text_escape.h"
@@ -213,6 +219,8 @@ TEST(LinkCheckLogTest, LastLinesOfTheTail) {
   EXPECT_EQ(LastLines("x\ry\r\n", true, 5), (std::vector<std::wstring>{L"x\ry"}));
   EXPECT_EQ(LastLines("\xc3\x84\r\n", true, 5), (std::vector<std::wstring>{L"\u00c4"}));
   EXPECT_TRUE(LastLines("", true, 5).empty());
+  // A read that began inside the only line, which ends at the file's end: its end is shown.
+  EXPECT_EQ(LastLines("end of one\r\n", false, 5), (std::vector<std::wstring>{L"end of one"}));
 
   // A very long last line does not hide the lines before it; it is cut, with a mark.
   const std::string long_line(40000, 'x');
@@ -225,6 +233,13 @@ TEST(LinkCheckLogTest, LastLinesOfTheTail) {
   const std::vector<std::wstring> only = LastLines(long_line, false, 5);
   ASSERT_EQ(only.size(), 1u);
   EXPECT_NE(only[0].find(kCutMark), std::wstring::npos);
+}
+
+std::wstring ToUpperAscii(std::wstring text) {
+  for (wchar_t& c : text) {
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+  }
+  return text;
 }
 
 RegistryValue StringValue(const std::wstring& text, DWORD type = REG_SZ) {
@@ -331,12 +346,192 @@ TEST(LinkCheckVerdictTest, SchemeVerdictsFollowWindowsMerge) {
       {"command names no program",
        [](SchemeFacts& f) { f.machine.program = ProgramIdentity(); },
        {{"scheme.program", "problem"}}},
+      // Windows compares a ProgId without regard to letter case.
+      {"Settings naming the proxy's ProgId in another letter case",
+       [](SchemeFacts& f) {
+         f.prog_id_machine = ProxyClassKey(L"HKLM\\Software\\Classes\\TarnvaleLauncherProxy.tarnvale");
+         f.settings_machine.hive = L"HKLM";
+         f.settings_machine.registered_application =
+             StringValue(std::wstring(launcher_proxy::kCapabilitiesKey) + L'\0');
+         f.settings_machine.capabilities_name =
+             std::wstring(L"HKLM\\") + launcher_proxy::kCapabilitiesKey;
+         f.settings_machine.url_association =
+             StringValue(ToUpperAscii(launcher_proxy::kProgId) + L'\0');
+       },
+       {{"scheme.settings", "ok"}}},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.row);
     SchemeFacts facts = IntactScheme();
     r.edit(facts);
     ExpectLines(SchemeVerdicts(facts), r.expected);
+  }
+}
+
+// Windows' own answer, as AskShell gives it, for a command.
+ShellAssociation AnsweredShell(const std::wstring& command) {
+  ShellAssociation shell;
+  shell.command = {ShellString::Status::kAnswered, S_OK, command};
+  shell.classes_root_status = ERROR_SUCCESS;
+  shell.url_protocol = true;
+  shell.parsed = scheme_registration::ParseCommand(command);
+  shell.program.exists = true;
+  shell.program.product_name = kProxyProductName;
+  return shell;
+}
+
+std::wstring DetailsOf(const Findings& findings, const std::string& check) {
+  std::wstring details;
+  for (const Finding& finding : findings) {
+    if (finding.check != check) continue;
+    for (const std::wstring& line : finding.details) details += line + L"\n";
+  }
+  return details;
+}
+
+TEST(LinkCheckVerdictTest, WindowsOwnAnswerDecidesAndTheHivesExplain) {
+  // A per-user key with "URL Protocol" alone over a machine key that works: the strict reading of
+  // the merge finds no command, Windows may merge deeper. Its answer decides.
+  const auto partial_user_key = [](SchemeFacts& f) {
+    f.user.exists = true;
+    f.user.name = L"HKCU\\Software\\Classes\\tarnvale";
+    f.user.url_protocol = StringValue(std::wstring(1, L'\0'));
+  };
+  const std::wstring command = IntactScheme().machine.command_text;
+  const struct {
+    const char* row;
+    ShellString::Status status;  // Of the command; kAnswered: AnsweredShell(command).
+    HRESULT result;
+    std::vector<ExpectedLine> expected;
+    const wchar_t* detail;  // Part of scheme.command's explanation.
+    bool repairs;           // PlanRepair has steps.
+  } kRows[] = {
+      {"answered, opening links in the proxy",
+       ShellString::Status::kAnswered,
+       S_OK,
+       {{"scheme.per_user", "note", L"Windows' own answer opens links"},
+        {"scheme.command", "ok"},
+        {"scheme.program", "ok"}},
+       L"The two disagree; Windows uses its own answer",
+       false},
+      {"failed", ShellString::Status::kFailed, E_FAIL,
+       {{"scheme.per_user", "problem"}, {"scheme.command", "problem"}},
+       L"Inferred from the registry: AssocQueryStringW failed (0x80004005)", true},
+      {"truncated", ShellString::Status::kTruncated, E_POINTER,
+       {{"scheme.command", "problem"}}, L"truncated", true},
+      {"empty", ShellString::Status::kEmpty, S_OK, {{"scheme.command", "problem"}},
+       L"returned an empty string", true},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.row);
+    SchemeFacts facts = IntactScheme();
+    partial_user_key(facts);
+    if (r.status == ShellString::Status::kAnswered) {
+      facts.shell = AnsweredShell(command);
+    } else {
+      facts.shell.command = {r.status, r.result, std::wstring()};
+    }
+    const Findings findings = SchemeVerdicts(facts);
+    ExpectLines(findings, r.expected);
+    EXPECT_NE(DetailsOf(findings, "scheme.command").find(r.detail), std::wstring::npos)
+        << WideToUtf8(DetailsOf(findings, "scheme.command"));
+    EXPECT_EQ(!PlanRepair(facts, LauncherFacts(), false).steps.empty(), r.repairs);
+  }
+
+  // Windows' answer that the scheme has no association, and no key in HKEY_CLASSES_ROOT: it is
+  // not registered, whatever the hives were read as.
+  SchemeFacts none;
+  none.shell.command = {ShellString::Status::kNoAssociation,
+                        HRESULT_FROM_WIN32(ERROR_NO_ASSOCIATION), std::wstring()};
+  ExpectLines(SchemeVerdicts(none), {{"scheme.registration", "problem"}});
+  // Under Wine, whose shell sees no per-user class, the hives stand in for it.
+  SchemeFacts wine = IntactScheme();
+  partial_user_key(wine);
+  wine.shell = AnsweredShell(command);
+  wine.under_wine = true;
+  EXPECT_TRUE(WindowsView(wine).inferred);
+  ExpectLines(SchemeVerdicts(wine), {{"scheme.per_user", "problem"}, {"scheme.command", "problem"}});
+}
+
+TEST(LinkCheckReportTest, ReadsInOnePass) {
+  const std::wstring user_key = L"HKCU\\Software\\Classes\\tarnvale";
+  const std::wstring mend = L"Delete the per-user key.";
+  Report report;
+  report.findings = {
+      {"scheme.registration", Verdict::kOk, L"from the user's key", L"", {}, user_key, false},
+      {"scheme.per_user", Verdict::kProblem, L"hides the machine's", mend, {}, user_key, false},
+      {"scheme.command", Verdict::kOk, L"The shell runs: old", L"", {L"why"}, user_key, false},
+      {"scheme.program", Verdict::kProblem, L"names a missing file", mend, {}, user_key, false},
+      {"scheme.32_bit_view", Verdict::kNote, L"another command", L"", {}, L"HKLM32", true},
+      {"launcher.result", Verdict::kProblem, L"no launcher", L"Reinstall the game.", {}, L"", false},
+  };
+  RepairPlan preview;
+  preview.steps.push_back({RepairStep::Kind::kDeleteKey, launcher_proxy::kSchemeKey, L"", L""});
+  report.next_step = NextStep(report.findings, preview, false);
+  EXPECT_EQ(report.next_step,
+            L"Run TarnvaleLinkCheck.exe --repair: it mends 2 of the 3 problems; the other needs "
+            L"this: Reinstall the game.");
+  const std::wstring text = TextReport(report);
+  SCOPED_TRACE(WideToUtf8(text));
+  // No "ok" for a fact that a problem on the same key overrides.
+  EXPECT_EQ(text.find(L"ok      scheme.registration"), std::wstring::npos);
+  EXPECT_EQ(text.find(L"ok      scheme.command"), std::wstring::npos);
+  // Each piece of advice once, after every finding.
+  EXPECT_EQ(text.find(mend), text.rfind(mend));
+  EXPECT_GT(text.find(mend), text.find(L"launcher.result"));
+  EXPECT_NE(text.find(L"scheme.program: names a missing file [1]"), std::wstring::npos);
+  EXPECT_NE(text.find(L"launcher.result: no launcher [2]"), std::wstring::npos);
+  EXPECT_NE(text.find(L"note    scheme.32_bit_view [Wine only]: "), std::wstring::npos);
+  // What the left-out line explained stays, under the first problem of its key.
+  EXPECT_NE(text.find(L"scheme.per_user: hides the machine's [1]\n        | why\n"),
+            std::wstring::npos);
+  EXPECT_EQ(text.find(L"| why"), text.rfind(L"| why"));
+  // The next step is the last line.
+  EXPECT_EQ(text.substr(text.size() - report.next_step.size() - 1), report.next_step + L"\n");
+
+  // Nothing the repair mends, nothing wrong, and after a repair.
+  EXPECT_EQ(NextStep(report.findings, RepairPlan(), false), L"Next: " + mend);
+  EXPECT_EQ(NextStep(report.findings, preview, true), L"Next: " + mend);
+  EXPECT_EQ(NextStep({report.findings[0]}, preview, false).find(L"Nothing to do"), 0u);
+}
+
+TEST(LinkCheckAdviceTest, NamesTheWayItWasInstalled) {
+  using Kind = InstallationWay::Kind;
+  const std::wstring proxy = L"C:\\Games\\Tarnvale\\TarnvaleLauncherProxy.exe";
+  const struct {
+    const char* row;
+    InstallationWay way;
+    const wchar_t* player;         // Part of the player's advice.
+    const wchar_t* administrator;  // Part of the administrator's.
+  } kRows[] = {
+      {"the package, installed from a file still there",
+       {Kind::kPackage, proxy, L"Tarnvale Launcher Proxy", L"{P}", L"D:\\Setup\\proxy.msi", L""},
+       L"Settings > Apps > Tarnvale Launcher Proxy > Modify or Repair",
+       L"msiexec /i \"D:\\Setup\\proxy.msi\" REINSTALL=ALL REINSTALLMODE=omus "
+       L"TARNVALE_SCHEME_TAKEOVER=1"},
+      {"the package, its file gone",
+       {Kind::kPackage, proxy, L"Tarnvale Launcher Proxy", L"{P}", L"", L""},
+       L"Modify or Repair", L"msiexec /i \"{P}\" REINSTALL=ALL"},
+      {"a studio's product",
+       {Kind::kMsiProduct, proxy, L"Tarnvale", L"{S}", L"", L"HKLM\\...\\{S}"},
+       L"Settings > Apps > Tarnvale > Modify or Repair", L"msiexec /i \"{S}\" REINSTALL=ALL"},
+      {"NSIS",
+       {Kind::kNsis, proxy, L"Tarnvale", L"", L"", L"HKLM\\...\\Tarnvale"},
+       L"Reinstall Tarnvale", L"\"<Tarnvale's installer>.exe\" /S /D=C:\\Games\\Tarnvale\\"},
+      {"Inno Setup",
+       {Kind::kInno, proxy, L"Tarnvale", L"", L"", L"HKLM\\...\\{A}_is1"},
+       L"Reinstall Tarnvale",
+       L"/VERYSILENT /SUPPRESSMSGBOXES /TAKESCHEME=1 /DIR=\"C:\\Games\\Tarnvale\\\""},
+      {"the per-user files", {Kind::kPerUserFiles, proxy, L"", L"", L"", L""},
+       L"TarnvaleLinkCheck.exe --repair", L"TARNVALE_SCHEME_TAKEOVER=1"},
+      {"unknown", {Kind::kUnknown, L"", L"", L"", L"", L""}, L"Reinstall the game",
+       L"<path of the package .msi>"},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.row);
+    EXPECT_NE(PlayerAdvice(r.way).find(r.player), std::wstring::npos) << WideToUtf8(PlayerAdvice(r.way));
+    EXPECT_NE(AdministratorAdvice(r.way).find(r.administrator), std::wstring::npos)
+        << WideToUtf8(AdministratorAdvice(r.way));
   }
 }
 
@@ -365,6 +560,13 @@ void RunningBelowOwnLevel(LauncherFacts& f) {
   f.running.trust_read = true;
   f.running.trust.integrity_level = 0x1000;
   f.running.own_trust.integrity_level = 0x2000;
+}
+
+// A running Tarnvale.exe that this program cannot open, as another user's.
+void RunningButUnopenable(LauncherFacts& f) {
+  f.running.process_id = 42;
+  f.running.opened = false;
+  f.running.open_error = ERROR_ACCESS_DENIED;
 }
 
 TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) {
@@ -403,6 +605,13 @@ TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) 
          f.running.trust.restricted = true;
        },
        {{"launcher.running_application", "note", L"its token is restricted"}}},
+      // The proxy skips such a process: with no launcher anywhere, the record is the problem,
+      // not the process.
+      {"no launcher, Tarnvale.exe running but not to be opened",
+       RunningButUnopenable,
+       {{"launcher.running_application", "note", L"cannot be opened"},
+        {"launcher.installation_record", "problem"},
+        {"launcher.result", "problem"}}},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.row);
@@ -433,6 +642,12 @@ TEST(LinkCheckVerdictTest, OpeningVerdictsReadTheProxysExitCodes) {
   LinkOpening refused;
   refused.error = ERROR_NO_ASSOCIATION;
   EXPECT_EQ(VerdictOf(OpeningVerdicts(refused), "open.result"), "problem");
+  // Wine's error for the same: the file lookup's.
+  LinkOpening refused_by_wine;
+  refused_by_wine.error = ERROR_INVALID_NAME;
+  refused_by_wine.under_wine = true;
+  EXPECT_NE(OpeningVerdicts(refused_by_wine)[0].text.find(L"under Wine, no handler"),
+            std::wstring::npos);
   LinkOpening too_long;
   too_long.too_long = true;
   EXPECT_EQ(VerdictOf(OpeningVerdicts(too_long), "open.result"), "problem");
@@ -480,6 +695,38 @@ TEST(LinkCheckRecordTest, ExplainsExactlyTheValuesTheProxysReaderRefuses) {
     if (proxy_accepts) {
       EXPECT_EQ(StoredText(read), folder);
     }
+  }
+}
+
+// The undo file holds every value as stored: another program's DWORD comes back as it was.
+TEST(LinkCheckUndoTest, RegFileWritesEachTypeAsStored) {
+  const std::wstring path = L"Software\\Tarnvale Link Check undo test scratch";
+  const test_support::ScratchUserKey key(path);
+  ASSERT_EQ(key.status(), ERROR_SUCCESS);
+  ASSERT_TRUE(key.created())
+      << "the scratch key exists already; it is not this test's, so nothing was changed";
+  const DWORD edit_flags = 2;
+  ASSERT_EQ(::RegSetValueExW(key.Get(), L"EditFlags", 0, REG_DWORD,
+                             reinterpret_cast<const BYTE*>(&edit_flags), sizeof(edit_flags)),
+            ERROR_SUCCESS);
+  const DWORD mixed = 0x12345678;
+  ASSERT_EQ(::RegSetValueExW(key.Get(), L"Mixed", 0, REG_DWORD,
+                             reinterpret_cast<const BYTE*>(&mixed), sizeof(mixed)),
+            ERROR_SUCCESS);
+  ASSERT_EQ(test_support::SetExactValue(key.Get(), nullptr, REG_SZ,
+                                        test_support::Utf16Bytes(std::wstring(L"a\"b\\") + L'\0')),
+            ERROR_SUCCESS);
+  ASSERT_EQ(test_support::SetExactValue(key.Get(), L"Bytes", REG_BINARY, {0x01, 0xab}),
+            ERROR_SUCCESS);
+  RegistryUndo undo;
+  ASSERT_TRUE(undo.SaveKey(path));
+  const std::string bytes = undo.RegFile();
+  ASSERT_EQ(bytes.size() % 2, 0u);
+  const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
+  for (const wchar_t* line : {L"\"EditFlags\"=dword:00000002\r\n", L"\"Mixed\"=dword:12345678\r\n",
+                              L"@=\"a\\\"b\\\\\"\r\n", L"\"Bytes\"=hex:01,ab\r\n",
+                              L"[-HKEY_CURRENT_USER\\Software\\Tarnvale Link Check undo test scratch]"}) {
+    EXPECT_NE(text.find(line), std::wstring::npos) << WideToUtf8(line) << " in\n" << WideToUtf8(text);
   }
 }
 

@@ -819,7 +819,7 @@ TEST_F(SchemeRegistrationTest, TheLinkCheckRepairGoesWithTheProxyItNames) {
     std::vector<RegistrationValue> values = ValuesOf(Part::kSettings, kProxy);
     const std::vector<RegistrationValue> scheme = ValuesOf(Part::kScheme, kProxy);
     values.insert(values.end(), scheme.begin(), scheme.end());
-    if (c.mark != nullptr) values.push_back({kSchemeKey, kLinkCheckRepairMark, c.mark});
+    if (c.mark != nullptr) values.push_back({kSchemeKey, launcher_proxy::kLinkCheckRepairValue, c.mark});
     std::wstring reason;
     ASSERT_TRUE(RegistryWrite(user).Write(values, reason)) << reason;
     const std::string before = Snapshot();
@@ -827,7 +827,7 @@ TEST_F(SchemeRegistrationTest, TheLinkCheckRepairGoesWithTheProxyItNames) {
     const Outcome outcome = UnregisterLinkCheckRepair(user, kProxy);
     EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
     if (c.removed) {
-      EXPECT_EQ(Value(L"User\\Software\\Classes\\tarnvale", kLinkCheckRepairMark), L"(absent)");
+      EXPECT_EQ(Value(L"User\\Software\\Classes\\tarnvale", launcher_proxy::kLinkCheckRepairValue), L"(absent)");
       EXPECT_FALSE(KeyExists(L"User\\Software\\Classes\\tarnvale"));
       EXPECT_FALSE(KeyExists(L"User\\Software\\Tarnvale Launcher Proxy"));
     } else {

@@ -2,6 +2,7 @@
 // lines it must produce, read back from the program's JSON; --open through the shell; and proof
 // that a run changes nothing.
 #include <windows.h>
+#include <shlwapi.h>
 
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "link_check/exit_codes.h"
 #include "link_check/launcher_facts.h"
@@ -16,8 +18,11 @@
 #include "link_check/log_facts.h"
 #include "scheme_registration/scheme_names.h"
 #include "test_support/captured_run.h"
-#include "test_support/installation_fixture.h"
+#include "test_support/binary_folder.h"
 #include "test_support/installation_record.h"
+#include "test_support/installed_package.h"
+#include "test_support/package_names.h"
+#include "test_support/installation_fixture.h"
 #include "test_support/json_reader.h"
 #include "test_support/link_check_run.h"
 #include "test_support/machine_snapshot.h"
@@ -65,6 +70,32 @@ class LinkCheckTest : public InstallationFixture {
   StandInProcesses stand_ins_;
 };
 
+// Windows' own answer for the scheme, asked here apart from the program: AssocQueryStringW's
+// command (empty when it gives none), and whether HKEY_CLASSES_ROOT\tarnvale has "URL Protocol".
+struct ShellsAnswer {
+  std::wstring command;
+  bool registered = false;  // HKEY_CLASSES_ROOT\tarnvale exists.
+  bool url_protocol = false;
+};
+
+ShellsAnswer AskTheShell() {
+  ShellsAnswer answer;
+  wchar_t command[4096] = {};
+  DWORD units = 4096;
+  if (::AssocQueryStringW(ASSOCF_IS_PROTOCOL | ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND,
+                          launcher_proxy::kSchemeName, L"open", command, &units) == S_OK) {
+    answer.command = command;
+  }
+  base::win::ScopedRegistryKey key;
+  answer.registered = ::RegOpenKeyExW(HKEY_CLASSES_ROOT, launcher_proxy::kSchemeName, 0,
+                                      KEY_QUERY_VALUE, key.Receive()) == ERROR_SUCCESS;
+  answer.url_protocol =
+      answer.registered &&
+      ::RegQueryValueExW(key.Get(), launcher_proxy::kUrlProtocolValue, nullptr, nullptr, nullptr,
+                         nullptr) == ERROR_SUCCESS;
+  return answer;
+}
+
 TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
   using Expected = std::map<std::string, std::string>;
   const std::wstring no_backslash = recorded_.substr(0, recorded_.size() - 1);
@@ -84,7 +115,11 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
         {"scheme.program", "ok"}, {"scheme.link_argument", "ok"}, {"scheme.user_choice", "ok"},
         {"launcher.running_application", "note"}, {"launcher.installation_record", "ok"},
         {"launcher.program_files", "note"}, {"launcher.result", "ok"}, {"log.folder", "ok"},
-        {"log.last_lines", "note"}},
+        {"log.last_lines", "note"},
+        // Registered in the 64-bit view alone. Windows shares HKLM\Software\Classes between the
+        // views, so 32-bit programs see it too; Wine keeps them apart, and the 32-bit view is
+        // empty.
+        {"scheme.32_bit_view", RunningUnderWine() ? "note" : "ok"}},
        ExitCode(kExitNothingWrong)},
       {"per-user key hiding the per-machine one",
        [&] {
@@ -114,13 +149,6 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
                         Utf16Bytes(L"\"" + ProxyExe() + L"\" %1" + L'\0'));
        },
        {{"scheme.program", "ok"}, {"scheme.link_argument", "problem"}},
-       ExitCode(kExitProblemFound)},
-      {"command of the wrong type",
-       [&] {
-         InstallRecordedLauncher(recorded_);
-         RegisterScheme(HKEY_LOCAL_MACHINE, REG_BINARY, Utf16Bytes(SchemeCommandFor(ProxyExe())));
-       },
-       {{"scheme.command", "problem"}},
        ExitCode(kExitProblemFound)},
       {"no URL Protocol value",
        [&] {
@@ -330,6 +358,10 @@ TEST_F(LinkCheckTest, PartialSchemeKeysMergeAsWindowsDocuments) {
       EXPECT_EQ(command_fact.string, row.effective_command);
     }
     EXPECT_EQ(run.document["scheme"]["source"].string, L"HKCU\\Software\\Classes\\tarnvale");
+    // These verdicts are the hive reading's, which stands in where Windows' answer cannot be had
+    // (under Wine, whose shell does not see the per-user key). Where Windows answers, the verdict
+    // follows its answer: PerUserKeysFollowTheShellsOwnAnswer holds it against that.
+    if (!run.document["windows_command_inferred"].boolean) continue;
     for (const auto& [check, verdict] : row.verdicts) {
       EXPECT_EQ(run.Verdict(check), verdict) << check << ": " << WideToUtf8(run.Text(check));
     }
@@ -385,7 +417,15 @@ TEST_F(LinkCheckTest, BothUserChoiceKeysAreReadInWindowsOrder) {
     if (HasFatalFailure()) return;
     const CheckRun run = RunLinkCheck();
     const JsonValue& scheme = run.document["scheme"];
-    EXPECT_EQ(run.Verdict("scheme.user_choice"), row.verdict)
+    // Windows' own answer has the choice in it, hash checked: where it still opens links in the
+    // proxy (a choice Windows ignores), the choice is no problem. Under Wine, whose shell reads no
+    // user choice, the hive reading stands in.
+    const char* verdict = row.verdict;
+    if (!run.document["windows_command_inferred"].boolean &&
+        AskTheShell().command == SchemeCommandFor(ProxyExe()) && std::string(verdict) == "problem") {
+      verdict = "note";
+    }
+    EXPECT_EQ(run.Verdict("scheme.user_choice"), verdict)
         << WideToUtf8(run.Text("scheme.user_choice"));
     EXPECT_EQ(scheme["user_choice_state"].string, row.state);
     if (row.deciding_key) {
@@ -489,6 +529,10 @@ TEST_F(LinkCheckTest, JsonCarriesTheFactsBehindTheVerdicts) {
   EXPECT_EQ(doc["log"]["folder"].string, LogFolder());
   EXPECT_TRUE(doc["log"]["folder_exists"].boolean);
   EXPECT_TRUE(doc["open"].IsNull()) << "nothing was opened";
+  // Windows' own answer, and the step that closes the report.
+  EXPECT_EQ(doc["windows_command"].string, SchemeCommandFor(ProxyExe()));
+  EXPECT_FALSE(doc["windows_command_inferred"].boolean);
+  EXPECT_EQ(doc["next_step"].string.find(L"Nothing to do"), 0u) << WideToUtf8(doc["next_step"].string);
 }
 
 TEST_F(LinkCheckTest, ShowsTheLogsLastLines) {
@@ -641,12 +685,220 @@ TEST_F(LinkCheckTest, PerUserRegistrationIsReportedAsWindowsMergesIt) {
     EXPECT_NE(run.Text("scheme.per_user").find(L"Wine"), std::wstring::npos);
     EXPECT_FALSE(run.document["open"]["opened"].boolean);
     EXPECT_EQ(run.Verdict("open.result"), "problem");
+    // Wine's shell looks a link it has no handler for up as a file name: error 2 here.
+    EXPECT_NE(run.Text("open.result").find(L"under Wine, no handler"), std::wstring::npos)
+        << WideToUtf8(run.Text("open.result"));
   } else {
     EXPECT_EQ(run.Verdict("scheme.per_user"), "(no line)");
     EXPECT_EQ(run.document["open"]["exit_code"].number, 0);
     EXPECT_EQ(run.Verdict("open.result"), "ok");
   }
 }
+
+// One registration laid down, the report run, and its verdict held against Windows' own answer:
+// the command the report says Windows runs is AssocQueryStringW's, and the report counts a
+// problem on the command, the program and the "URL Protocol" value only where that answer fails.
+void ExpectTheReportFollowsTheShell(const CheckRun& run) {
+  const ShellsAnswer shell = AskTheShell();
+  EXPECT_FALSE(run.document["windows_command_inferred"].boolean) << run.output;
+  if (!shell.registered && shell.command.empty()) {
+    EXPECT_EQ(run.Verdict("scheme.registration"), "problem");
+    return;
+  }
+  if (shell.command.empty()) {
+    EXPECT_TRUE(run.document["windows_command"].IsNull()) << run.output;
+    EXPECT_EQ(run.Verdict("scheme.command"), "problem");
+  } else {
+    EXPECT_EQ(run.document["windows_command"].string, shell.command);
+    EXPECT_EQ(run.Verdict("scheme.command"), "ok") << WideToUtf8(run.Text("scheme.command"));
+  }
+  EXPECT_EQ(run.Verdict("scheme.url_protocol"), shell.url_protocol ? "ok" : "problem");
+  if (shell.url_protocol && shell.command == SchemeCommandFor(ProxyExe())) {
+    EXPECT_EQ(run.Verdict("scheme.program"), "ok");
+    EXPECT_NE(run.Verdict("scheme.per_user"), "problem") << WideToUtf8(run.Text("scheme.per_user"));
+  }
+}
+
+TEST_F(LinkCheckTest, ReportFollowsTheShellsOwnAnswer) {
+  // Registered per machine only, so Wine's shell answers as Windows' does. Wine's reads a
+  // REG_BINARY command as text, where the registry's reading finds no usable command: the report
+  // follows the shell and shows both. (Without a terminator Wine's reads past the value's end.)
+  const struct {
+    const char* name;
+    std::function<void()> lay_down;
+  } kRows[] = {
+      {"intact", [&] { LayDownIntactInstallation(); }},
+      {"command of the wrong type",
+       [&] {
+         InstallRecordedLauncher(recorded_);
+         RegisterScheme(HKEY_LOCAL_MACHINE, REG_BINARY,
+                        Utf16Bytes(SchemeCommandFor(ProxyExe()) + L'\0'));
+       }},
+      {"no URL Protocol value",
+       [&] {
+         InstallRecordedLauncher(recorded_);
+         RegisterScheme(HKEY_LOCAL_MACHINE, REG_SZ,
+                        Utf16Bytes(SchemeCommandFor(ProxyExe()) + L'\0'), false);
+       }},
+      {"not registered", [&] { InstallRecordedLauncher(recorded_); }},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    ClearMachine();
+    row.lay_down();
+    if (HasFatalFailure()) return;
+    ExpectTheReportFollowsTheShell(RunLinkCheck());
+  }
+}
+
+TEST_F(LinkCheckTest, PerUserKeysFollowTheShellsOwnAnswer) {
+  // The rows where the two readings of "Merged View of HKEY_CLASSES_ROOT" differ: a partial
+  // per-user key over a machine key that works. Whichever way Windows merges, the report must
+  // agree with its own answer.
+  if (RunningUnderWine()) {
+    GTEST_SKIP() << "Wine's HKEY_CLASSES_ROOT does not show HKCU\\Software\\Classes, so its "
+                    "shell cannot say how Windows merges a per-user key; the Windows job runs this";
+  }
+  const std::wstring key = launcher_proxy::kSchemeKey;
+  const struct {
+    const char* name;
+    std::wstring path;
+    const wchar_t* value_name;
+    std::wstring value;
+  } kRows[] = {
+      {"URL Protocol alone per user", key, L"URL Protocol", L""},
+      {"DefaultIcon alone per user", key + L"\\DefaultIcon", nullptr, L"\"" + ProxyExe() + L"\",0"},
+      {"command alone per user", key + L"\\shell\\open\\command", nullptr,
+       SchemeCommandFor(ProxyExe())},
+      {"a stale command alone per user", key + L"\\shell\\open\\command", nullptr,
+       SchemeCommandFor(ScratchFolder() + L"gone\\TarnvaleLauncherProxy.exe")},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    ClearMachine();
+    LayDownIntactInstallation();
+    WriteStringValue(HKEY_CURRENT_USER, row.path, row.value_name, row.value);
+    if (HasFatalFailure()) return;
+    ExpectTheReportFollowsTheShell(RunLinkCheck());
+  }
+}
+
+// One string value under HKLM in the 32-bit view, where both sample installers write their
+// Uninstall entries.
+void WriteUninstallValue(const wchar_t* entry, const wchar_t* name, const std::wstring& text) {
+  base::win::ScopedRegistryKey key;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, entry, 0, nullptr, 0,
+                              KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(::RegSetValueExW(key.Get(), name, 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+}
+
+void WriteUninstallDword(const wchar_t* entry, const wchar_t* name, DWORD data) {
+  base::win::ScopedRegistryKey key;
+  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, entry, 0, nullptr, 0,
+                              KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(::RegSetValueExW(key.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                             sizeof(data)),
+            ERROR_SUCCESS);
+}
+
+TEST_F(LinkCheckTest, AdviceNamesTheWayTheProxyWasInstalled) {
+  // The proxy in the recorded folder, registered by each way in turn (as far as the report can
+  // tell them apart: what each leaves behind), and no Settings entry, whose problem carries the
+  // administrator's advice.
+  const std::wstring proxy = recorded_ + launcher_proxy::kProxyFileName;
+  const std::wstring folder = recorded_.substr(0, recorded_.size() - 1);
+  const struct {
+    const char* name;
+    std::function<void()> lay_down;
+    const wchar_t* kind;
+    const wchar_t* administrator;  // Part of scheme.settings' action.
+  } kRows[] = {
+      {"NSIS",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, proxy);
+         WriteUninstallValue(kNsisSampleUninstallKey, L"DisplayName", L"Tarnvale Test Game");
+         WriteUninstallValue(kNsisSampleUninstallKey, L"InstallLocation", folder);
+       },
+       L"nsis", L"\"<Tarnvale Test Game's installer>.exe\" /S /D="},
+      {"Inno Setup",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, proxy);
+         WriteUninstallValue(kInnoSampleUninstallKey, L"DisplayName", L"Tarnvale Test Game");
+         WriteUninstallValue(kInnoSampleUninstallKey, L"UninstallString",
+                             L"\"" + recorded_ + L"unins000.exe\"");
+       },
+       L"inno", L"/VERYSILENT /SUPPRESSMSGBOXES /TAKESCHEME=1"},
+      // A studio's product with the WiX group, by its Uninstall entry (one of the guarded keys
+      // stands in for its product code).
+      {"another Windows Installer product",
+       [&] {
+         RegisterSchemeFor(HKEY_LOCAL_MACHINE, proxy);
+         WriteUninstallValue(kNsisSampleUninstallKey, L"DisplayName", L"Tarnvale Test Game");
+         WriteUninstallValue(kNsisSampleUninstallKey, L"InstallLocation", recorded_);
+         WriteUninstallDword(kNsisSampleUninstallKey, L"WindowsInstaller", 1);
+       },
+       L"msi_product",
+       L"msiexec /i \"TarnvaleLauncherProxyNsisSample\" REINSTALL=ALL REINSTALLMODE=omus "
+       L"TARNVALE_SCHEME_TAKEOVER=1"},
+      {"the per-user files", [&] { RegisterSchemeFor(HKEY_CURRENT_USER, proxy); },
+       L"per_user_files", L"TARNVALE_SCHEME_TAKEOVER=1"},
+      {"the link check's own per-user registration",
+       [&] {
+         RegisterSchemeFor(HKEY_CURRENT_USER, proxy);
+         WriteStringValue(HKEY_CURRENT_USER, launcher_proxy::kSchemeKey,
+                          launcher_proxy::kLinkCheckRepairValue, proxy);
+       },
+       L"link_check_repair", L"TARNVALE_SCHEME_TAKEOVER=1"},
+      {"nothing names the folder", [&] { RegisterSchemeFor(HKEY_LOCAL_MACHINE, proxy); },
+       L"unknown", L"<path of the package .msi>"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.name);
+    ClearMachine();
+    InstallRecordedLauncher(recorded_);
+    ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), proxy.c_str(), FALSE));
+    row.lay_down();
+    if (HasFatalFailure()) return;
+    const CheckRun run = RunLinkCheck();
+    EXPECT_EQ(run.document["installation_way"]["kind"].string, row.kind) << run.output;
+    EXPECT_EQ(run.document["installation_way"]["proxy"].string, proxy);
+    EXPECT_NE(run.Action("scheme.settings").find(row.administrator), std::wstring::npos)
+        << WideToUtf8(run.Action("scheme.settings"));
+  }
+}
+
+#ifdef TARNVALE_PACKAGE_FILE_NAME
+TEST_F(LinkCheckTest, AdviceForThePackageKeepsItsPath) {
+  // The package installed from the build's folder: the advice is msiexec on that very file, and
+  // the player's is the package's entry in Settings.
+  const std::wstring package = BinaryFolder() + TARNVALE_PACKAGE_FILE_NAME;
+  InstalledPackage installed;
+  installed.Install(package);
+  if (HasFailure()) return;
+  // Settings' entry taken away, so that a problem carries the administrator's advice.
+  GuardedState::RegistryValue(HKEY_LOCAL_MACHINE, L"HKLM",
+                              launcher_proxy::kRegisteredApplicationsKey,
+                              launcher_proxy::kRegisteredApplicationValue, KEY_WOW64_64KEY)
+      .Remove();
+  const CheckRun run = RunLinkCheck();
+  const JsonValue& way = run.document["installation_way"];
+  EXPECT_EQ(way["kind"].string, L"package") << run.output;
+  EXPECT_EQ(way["display_name"].string, kProductDisplayName);
+  const std::wstring& recorded = way["package_path"].string;
+  EXPECT_EQ(::CompareStringOrdinal(recorded.c_str(), -1, package.c_str(), -1, TRUE), CSTR_EQUAL)
+      << WideToUtf8(recorded) << " is not " << WideToUtf8(package);
+  EXPECT_NE(run.Action("scheme.settings")
+                .find(L"REINSTALL=ALL REINSTALLMODE=omus TARNVALE_SCHEME_TAKEOVER=1"),
+            std::wstring::npos);
+  EXPECT_NE(run.Action("scheme.settings").find(way["package_path"].string), std::wstring::npos)
+      << WideToUtf8(run.Action("scheme.settings"));
+}
+#endif
 
 TEST(LinkCheckCommandLineTest, HelpAndBadCommandLinesPrintTheUsage) {
   const CapturedRun help = RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --help");

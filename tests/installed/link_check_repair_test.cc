@@ -25,6 +25,7 @@
 #include "test_support/machine_snapshot.h"
 #include "test_support/package_names.h"
 #include "test_support/registry_key.h"
+#include "test_support/test_files.h"
 #include "test_support/test_names.h"
 #include "test_support/test_scheme.h"
 
@@ -165,6 +166,11 @@ TEST_F(LinkCheckRepairTest, RepairsWhatAUserMayAndUndoesExactly) {
                         .value,
                     launcher_proxy::kCapabilitiesKey);
           EXPECT_FALSE(SchemeRegistered()) << "HKLM was written";
+          // Marked as the link check's own, naming the proxy it registered.
+          EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme,
+                                       launcher_proxy::kLinkCheckRepairValue)
+                        .value,
+                    proxy);
         }},
        {ExitCode(kExitNothingWrong), true, [&] { EXPECT_TRUE(UserKeyExists(scheme)); }}},
       {"no registration and no proxy installed", [&] { InstallRecordedLauncher(recorded_); },
@@ -177,7 +183,16 @@ TEST_F(LinkCheckRepairTest, RepairsWhatAUserMayAndUndoesExactly) {
       StartAfresh();
       row.lay_down();
       if (HasFatalFailure()) return;
-      const Outcome& expected = take_over ? row.take_over : row.repair;
+      Outcome expected = take_over ? row.take_over : row.repair;
+      // The repair mends only what Windows' own answer shows broken. Under Wine, whose shell sees
+      // neither a per-user key nor a user choice, the hive reading stands in and every row is
+      // mended as listed; where Windows answers that links open in the proxy (a choice it ignores
+      // for its hash), nothing is changed.
+      const CheckRun plain = RunLinkCheck(L"");
+      if (!plain.document["windows_command_inferred"].boolean &&
+          plain.exit_code == ExitCode(kExitNothingWrong)) {
+        expected = {ExitCode(kExitNothingWrong), false, [] {}};
+      }
       const std::string before = RegistrySnapshot();
       const CheckRun run =
           RunLinkCheck(take_over ? L" --repair --take-over" : L" --repair");
@@ -228,6 +243,73 @@ TEST_F(LinkCheckRepairTest, AFailedWriteIsUndoneAtOnce) {
   EXPECT_TRUE(run.document["repair"]["restored"].boolean) << run.output;
   EXPECT_FALSE(run.document["repair"]["applied"].boolean);
   EXPECT_EQ(RegistrySnapshot(), before) << "the failed repair left something changed";
+}
+
+TEST_F(LinkCheckRepairTest, AStaleRegistrationOfItsOwnIsMendedNextTime) {
+  // --repair registers the proxy of the recorded folder for this user; then the game goes, and
+  // the proxy with it. The next run knows the registration as its own and stale, and its repair
+  // points it at the proxy installed now, or removes it where the machine's registration works.
+  const std::wstring scheme = launcher_proxy::kSchemeKey;
+  const std::wstring other = ScratchFolder() + L"other install\\";
+  for (const bool machine_works : {false, true}) {
+    SCOPED_TRACE(machine_works ? "a working machine registration" : "another installed proxy");
+    StartAfresh();
+    InstallUnregisteredProxy();
+    ASSERT_EQ(RunLinkCheck(L" --repair").exit_code, ExitCode(kExitNothingWrong));
+    const std::wstring first = recorded_ + link_check::kProxyFileName;
+    ASSERT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme, launcher_proxy::kLinkCheckRepairValue)
+                  .value,
+              first);
+    RemoveTree(recorded_);
+    // What remains: another installation with its own proxy, or one registered per machine.
+    InstallRecordedLauncher(other);
+    if (machine_works) {
+      RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
+      RegisterSettingsFor(HKEY_LOCAL_MACHINE, ProxyExe());
+    } else {
+      ASSERT_TRUE(
+          ::CopyFileW(ProxyExe().c_str(), (other + link_check::kProxyFileName).c_str(), FALSE));
+    }
+    const CheckRun stale = RunLinkCheck();
+    EXPECT_EQ(stale.exit_code, ExitCode(kExitProblemFound)) << stale.output;
+    EXPECT_NE(stale.Text("scheme.repair_mark").find(L"which is gone"), std::wstring::npos)
+        << WideToUtf8(stale.Text("scheme.repair_mark"));
+
+    const CheckRun mended = RunLinkCheck(L" --repair");
+    EXPECT_EQ(mended.exit_code, ExitCode(kExitNothingWrong)) << mended.output;
+    if (machine_works) {
+      EXPECT_FALSE(UserKeyExists(scheme));
+    } else {
+      const std::wstring now = other + link_check::kProxyFileName;
+      EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme,
+                                   launcher_proxy::kLinkCheckRepairValue)
+                    .value,
+                now);
+      EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme + L"\\shell\\open\\command", nullptr)
+                    .value,
+                SchemeCommandFor(now));
+    }
+  }
+}
+
+TEST_F(LinkCheckRepairTest, AnUndoFileThatCannotBeSavedChangesNothing) {
+  // A file where the folder of the undo file should be: the file cannot be saved, and the
+  // registry stays exactly as it was.
+  LayDownIntactInstallation();
+  RegisterSchemeFor(HKEY_CURRENT_USER, ScratchFolder() + L"gone\\Proxy.exe");
+  const std::wstring user_folder = LogFolder().substr(0, LogFolder().size() - 5);
+  RemoveTree(user_folder + L"\\");
+  WriteFileBytes(user_folder, "not a folder");
+  const std::string before = RegistrySnapshot();
+  const CheckRun run = RunLinkCheck(L" --repair");
+  ::DeleteFileW(user_folder.c_str());
+  EXPECT_EQ(RegistrySnapshot(), before) << run.output;
+  EXPECT_EQ(run.exit_code, ExitCode(kExitProblemFound));
+  EXPECT_EQ(run.Verdict("repair.result"), "problem");
+  EXPECT_NE(run.Text("repair.result").find(L"nothing was changed"), std::wstring::npos)
+      << WideToUtf8(run.Text("repair.result"));
+  EXPECT_TRUE(run.document["repair"]["undo_file"].IsNull());
+  EXPECT_TRUE(UserKeyExists(launcher_proxy::kSchemeKey));
 }
 
 TEST(LinkCheckRepairCommandLineTest, BadCommandLinesChangeNothing) {
