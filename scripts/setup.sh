@@ -17,6 +17,9 @@ packages+=(wixl msitools osslsigncode openssl)
 # an npm package too (tests/build/workflow_check/). A Node.js that brings its own npm (not
 # Debian's) is kept.
 packages+=(nsis xvfb xauth)
+# The link check's window test presses its buttons with xdotool and keeps screenshots taken with
+# ImageMagick's import.
+packages+=(xdotool imagemagick)
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 # The reproducibility check copies the tree's files as git lists them.
 packages+=(git)
