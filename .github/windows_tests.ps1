@@ -40,6 +40,7 @@ foreach ($case in $cases) {
 $windowsOnly = [ordered]@{
   'ElevatedMainApplicationIsFollowedByAProxyAtMediumIntegrity' = 'the proxy at medium integrity beside an elevated Tarnvale.exe'
   'MainApplicationWithARestrictedTokenIsNotFollowed' = 'a Tarnvale.exe with a restricted token'
+  'DoubleClickedShowsTheTaskDialog' = "the link check's window, from the manifest's comctl32 version 6"
 }
 foreach ($name in $windowsOnly.Keys) {
   $case = $cases | Where-Object { $_.name -eq $name }

@@ -16,7 +16,9 @@ enum class PlayerChoice { kRepair, kSaveReport, kClose, kUnavailable };
 
 // The players' window: Windows' own task dialog, from version 6 of the common controls (the
 // program's manifest asks for it). Taken from comctl32.dll at run time, so that the program still
-// starts, and reports on the console, where that version is missing.
+// starts, and reports on the console, where that version is missing. The manifest's redirection
+// to version 6 comes before any folder the loader searches, the system folder included, so the
+// system-folder-only load gets that version, not the system folder's older one.
 class PlayerWindow {
  public:
   PlayerWindow();

@@ -3,13 +3,15 @@
 // kept under the build tree (test-artifacts/link_check_window/), its buttons pressed through the
 // keyboard, and the cases where no window can be shown, which must end on their own.
 //
-// Under Wine only, with a display of its own (scripts/wine/with_display.sh): the keys are X's
+// Under Wine, with a display of its own (scripts/wine/with_display.sh): the keys are X's
 // (xdotool) and the screenshots X's (ImageMagick's import), Linux programs that Wine starts by
-// their Z: path. Windows starts no such programs; there the test is skipped.
+// their Z: path. Windows starts no such programs; there one case of its own shows that the window
+// opens (comctl32 version 6 found through the manifest) and closes with its Close button.
 //
 // The Desktop is pointed at a scratch folder for each test (User Shell Folders), since Wine links
 // the prefix's Desktop to the Linux user's home folder.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <string>
@@ -25,6 +27,7 @@
 #include "link_check/program_name.h"
 #include "link_check/repair.h"
 #include "link_check/report_file.h"
+#include "link_check/start_context.h"
 #include "test_support/installation_fixture.h"
 #include "test_support/link_check_run.h"
 #include "test_support/registry_key.h"
@@ -322,6 +325,23 @@ TEST_F(LinkCheckWindowTest, WithoutAWindowTheReportIsSavedAndNothingWaits) {
     EXPECT_EQ(ReadFileBytes(output).rfind("Tarnvale link check ", 0), 0u);
     EXPECT_FALSE(base::PathExists(DesktopReport()));
   }
+}
+
+// Windows' own comctl32: the manifest's version 6, with TaskDialogIndirect, where the program
+// takes it from the system folder only. Closed by the task dialog's own message for a button.
+class LinkCheckWindowOnWindowsTest : public InstallationFixture {};
+
+TEST_F(LinkCheckWindowOnWindowsTest, DoubleClickedShowsTheTaskDialog) {
+  if (ChangesRefused()) return;
+  if (RunningUnderWine()) GTEST_SKIP() << "under Wine, LinkCheckWindowTest presses its keys";
+  if (!link_check::HasInteractiveDesktop()) GTEST_SKIP() << "no interactive desktop here";
+  StartedProgram program =
+      StartProgram(LinkCheckExe(), L"TarnvaleLinkCheck.exe", std::wstring(), CREATE_NEW_CONSOLE);
+  ASSERT_TRUE(program.process.IsValid()) << "CreateProcessW error " << program.error;
+  const HWND window = WaitForWindow(program);
+  ASSERT_NE(window, nullptr);
+  ::PostMessageW(window, TDM_CLICK_BUTTON, IDCLOSE, 0);
+  EXPECT_EQ(WaitForExitCode(std::move(program.process), 30000), ExitCode(kExitProblemFound));
 }
 
 }  // namespace
