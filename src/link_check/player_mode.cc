@@ -55,11 +55,12 @@ int ReportWithoutWindow(const Report& report) {
 }  // namespace
 
 int RunForPlayer() {
-  std::unique_ptr<Report> report = Check();
   const PlayerWindow window;
-  if (!HasInteractiveDesktop() || !window.Available()) return ReportWithoutWindow(*report);
-  // The console Windows made for the double-click would only stand empty behind the window.
+  if (!HasInteractiveDesktop() || !window.Available()) return ReportWithoutWindow(*Check());
+  // The console Windows made for the double-click would only stand empty behind the window; gone
+  // before the check, it does not stand there while the check runs either.
   ::FreeConsole();
+  std::unique_ptr<Report> report = Check();
   std::wstring result;
   for (;;) {
     switch (window.Show(MakePlayerPage(report->findings), result)) {
