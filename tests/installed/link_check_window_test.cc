@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,18 +88,17 @@ void Screenshot(const char* name) {
 // runs no window manager that would give the window the focus.
 void PressKeys(const char* keys) {
   ASSERT_EQ(RunHostCommand(std::string("xdotool search --sync --onlyvisible --name '") +
-                           LINK_CHECK_NAME "' windowfocus --sync key " + keys),
+                           LINK_CHECK_NAME "' windowfocus --sync sleep 0.5 key " + keys),
             0)
       << keys;
 }
 
-// The visible top-level window of process |id| with the program's title, other than |other|.
-HWND VisibleWindowOf(DWORD id, HWND other) {
+// The visible top-level window of process |id| with the program's title.
+HWND VisibleWindowOf(DWORD id) {
   struct Search {
     DWORD id;
-    HWND other;
     HWND found;
-  } search = {id, other, nullptr};
+  } search = {id, nullptr};
   ::EnumWindows(
       [](HWND window, LPARAM parameter) -> BOOL {
         Search& search = *reinterpret_cast<Search*>(parameter);
@@ -106,7 +106,7 @@ HWND VisibleWindowOf(DWORD id, HWND other) {
         ::GetWindowThreadProcessId(window, &owner);
         wchar_t title[64] = {};
         ::GetWindowTextW(window, title, 64);
-        if (owner != search.id || window == search.other || !::IsWindowVisible(window) ||
+        if (owner != search.id || !::IsWindowVisible(window) ||
             std::wstring(title) != kWindowTitle) {
           return TRUE;
         }
@@ -117,15 +117,42 @@ HWND VisibleWindowOf(DWORD id, HWND other) {
   return search.found;
 }
 
-// Waits (at most 30 s) for the program's window, a new one when |other| is given: each button
-// closes the window and the program shows it again with the button's result.
-HWND WaitForWindow(const StartedProgram& program, HWND other = nullptr) {
+// Waits (at most 30 s) for the program's window. Each button closes it, and the program shows it
+// again with the button's result.
+HWND WaitForWindow(const StartedProgram& program) {
   for (int i = 0; i < 300; ++i) {
-    if (const HWND window = VisibleWindowOf(program.id, other)) return window;
+    if (const HWND window = VisibleWindowOf(program.id)) return window;
     if (::WaitForSingleObject(program.process.Get(), 100) == WAIT_OBJECT_0) break;
   }
   ADD_FAILURE() << "no window";
   return nullptr;
+}
+
+// Presses |keys| in the window until |done| holds: at most three times, 5 s each. Wine takes a key
+// only once it has taken the focus that xdotool gave the window, which a loaded machine can delay
+// past the key. (The window a button brings is judged by what the button did, not by its handle,
+// which Wine may give again to the next window.)
+void PressUntil(const char* keys, const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    PressKeys(keys);
+    for (int i = 0; i < 50; ++i) {
+      if (done()) return;
+      ::Sleep(100);
+    }
+  }
+  ADD_FAILURE() << "the window took no " << keys;
+}
+
+// Ends the program when a test stops early, so that its window cannot take the next test's keys.
+struct EndedOnReturn {
+  const StartedProgram& program;
+  ~EndedOnReturn() {
+    if (program.process.IsValid()) ::TerminateProcess(program.process.Get(), 1);
+  }
+};
+
+bool Exited(const StartedProgram& program) {
+  return ::WaitForSingleObject(program.process.Get(), 0) == WAIT_OBJECT_0;
 }
 
 std::wstring LocalTarnvaleFolder() {
@@ -206,14 +233,14 @@ TEST_F(LinkCheckWindowTest, IntactMachineSavesTheReportOnTheDesktop) {
   RegisterSettingsFor(HKEY_LOCAL_MACHINE, ProxyExe());
   InstallRecordedLauncher(recorded_);
   StartedProgram program = StartAsDoubleClicked();
-  const HWND first = WaitForWindow(program);
-  ASSERT_NE(first, nullptr);
+  const EndedOnReturn ended{program};
+  ASSERT_NE(WaitForWindow(program), nullptr);
   Screenshot("intact");
-  PressKeys("alt+s");
-  ASSERT_NE(WaitForWindow(program, first), nullptr);
+  PressUntil("alt+s", [&] { return base::FileExists(DesktopReport()); });
+  ASSERT_NE(WaitForWindow(program), nullptr);
   Screenshot("intact-saved");
   ExpectTextReport(DesktopReport());
-  PressKeys("alt+c");
+  PressUntil("alt+c", [&] { return Exited(program); });
   EXPECT_EQ(WaitForExitCode(std::move(program.process), 30000), ExitCode(kExitNothingWrong));
 }
 
@@ -223,29 +250,30 @@ TEST_F(LinkCheckWindowTest, BrokenMachineIsRepairedFromTheWindow) {
   const std::wstring proxy = recorded_ + link_check::kProxyFileName;
   ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), proxy.c_str(), FALSE));
   StartedProgram program = StartAsDoubleClicked();
-  const HWND first = WaitForWindow(program);
-  ASSERT_NE(first, nullptr);
+  const EndedOnReturn ended{program};
+  ASSERT_NE(WaitForWindow(program), nullptr);
   Screenshot("broken");
   EXPECT_TRUE(UndoFiles().empty());
-  PressKeys("alt+r");
-  ASSERT_NE(WaitForWindow(program, first), nullptr);
+  PressUntil("alt+r", [] { return !UndoFiles().empty(); });
+  ASSERT_NE(WaitForWindow(program), nullptr);
   Screenshot("broken-repaired");
   ExpectRegistrationFor(proxy, HKEY_CURRENT_USER);
   EXPECT_EQ(UndoFiles().size(), 1u);
-  PressKeys("alt+c");
+  PressUntil("alt+c", [&] { return Exited(program); });
   EXPECT_EQ(WaitForExitCode(std::move(program.process), 30000), ExitCode(kExitNothingWrong));
 }
 
 TEST_F(LinkCheckWindowTest, MissingDesktopSavesTheReportInLocalAppData) {
   PointDesktopAt(ScratchFolder() + L"no such Desktop\\");
   StartedProgram program = StartAsDoubleClicked();
-  const HWND first = WaitForWindow(program);
-  ASSERT_NE(first, nullptr);
-  PressKeys("alt+s");
-  ASSERT_NE(WaitForWindow(program, first), nullptr);
+  const EndedOnReturn ended{program};
+  ASSERT_NE(WaitForWindow(program), nullptr);
+  const std::wstring report = LocalTarnvaleFolder() + kPlayerReportFileName;
+  PressUntil("alt+s", [&] { return base::FileExists(report); });
+  ASSERT_NE(WaitForWindow(program), nullptr);
   Screenshot("missing-desktop-saved");
-  ExpectTextReport(LocalTarnvaleFolder() + kPlayerReportFileName);
-  PressKeys("alt+c");
+  ExpectTextReport(report);
+  PressUntil("alt+c", [&] { return Exited(program); });
   EXPECT_EQ(WaitForExitCode(std::move(program.process), 30000), ExitCode(kExitProblemFound));
 }
 
