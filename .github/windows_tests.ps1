@@ -46,6 +46,7 @@ $windowsOnly = [ordered]@{
   'AnUninstallLeavesTheSchemeToTheInstallationThatHoldsIt' = 'a rolled-back uninstall while another installation holds the scheme'
   'APathThroughAJunctionIsTheSameFile' = 'a proxy named through a junction is the same file'
   'PerUserKeysFollowTheShellsOwnAnswer' = "the link check's verdict against AssocQueryStringW for partial per-user keys"
+  'DoubleClickedShowsTheTaskDialog' = "the link check's window, from the manifest's comctl32 version 6"
 }
 foreach ($name in $windowsOnly.Keys) {
   $case = $cases | Where-Object { $_.name -eq $name }

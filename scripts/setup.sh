@@ -21,6 +21,9 @@ packages+=(wixl msitools osslsigncode openssl)
 packages+=(nsis xvfb xauth)
 # scripts/check_installer.sh reads the link check's JSON report with jq.
 packages+=(jq)
+# The link check's window test presses its buttons with xdotool and keeps screenshots taken with
+# ImageMagick's import.
+packages+=(xdotool imagemagick)
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 # The reproducibility check copies the tree's files as git lists them; the release test reads the
 # release ZIP with unzip.

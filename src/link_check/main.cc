@@ -5,18 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "base/utf.h"
 #include "link_check/command_line.h"
 #include "link_check/console_output.h"
 #include "link_check/exit_codes.h"
 #include "link_check/json_report.h"
+#include "link_check/player_mode.h"
 #include "link_check/report.h"
+#include "link_check/report_file.h"
+#include "link_check/start_context.h"
 #include "link_check/text_escape.h"
 
 // NOLINTNEXTLINE(readability-identifier-naming): the C runtime's entry point.
 int wmain(int argc, wchar_t** argv) {
   using namespace link_check;
   const std::vector<std::wstring> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Double-clicked: a window for the player. From a console or a script, the console report.
+  if (arguments.empty() && StartedOutsideAConsole()) return RunForPlayer();
   Options options;
   std::wstring error;
   if (!ParseOptions(arguments, options, error)) {
@@ -39,9 +43,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     return exit_code;
   }
-  // A file for a ticket: UTF-8 whatever the console's code page, so that no shell's redirection
-  // decodes it. The text starts with a byte-order mark, which Windows PowerShell 5.1 and Notepad
-  // need to read it as UTF-8; JSON takes none.
+  // A file for a ticket (report_file.h); JSON takes no byte-order mark.
   DWORD write_error = 0;
   if (!(options.json ? WriteOutputFile(options.output, JsonReport(report), write_error)
                      : SaveTextReport(report, options.output, write_error))) {

@@ -9,6 +9,7 @@
 #include "link_check/launcher_verdicts.h"
 #include "link_check/log_verdicts.h"
 #include "link_check/opening_verdicts.h"
+#include "link_check/report_file.h"
 #include "link_check/scheme_verdicts.h"
 #include "link_check/text_escape.h"
 #include "link_check/version.h"
@@ -175,7 +176,7 @@ std::wstring TextReport(const Report& report) {
 }
 
 bool SaveTextReport(const Report& report, const std::wstring& path, DWORD& error) {
-  return WriteOutputFile(path, "\xEF\xBB\xBF" + base::WideToUtf8(TextReport(report)), error);
+  return WriteOutputFile(path, TextReportFileBytes(TextReport(report)), error);
 }
 
 }  // namespace link_check
