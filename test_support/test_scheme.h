@@ -7,7 +7,8 @@
 #include <vector>
 
 // The tarnvale: scheme as the tests register it (launcher_proxy/scheme_names.h), written only where
-// test_support/machine_state.h allows it, in the 64-bit registry view.
+// test_support/machine_state.h allows it, in the 64-bit registry view. What they expect of a
+// registration is the literal rows of test_support/expected_registration.h.
 namespace test_support {
 
 // |subkey| of the scheme's key (launcher_proxy::kSchemeKey), such as kCommandSubkey.
