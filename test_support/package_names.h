@@ -5,16 +5,18 @@
 // the scheme and the files: the products Windows Installer knows by upgrade code, the package's
 // own key, and the Uninstall entries of the sample installers (HKLM, 32-bit view: both are
 // 32-bit installers).
+#include "tarnvale_product.h"
+
 namespace test_support {
 
-inline constexpr wchar_t kPackageUpgradeCode[] = L"{3B8E5F21-7A64-4C09-8D2E-91F4A6C0B753}";
+inline constexpr wchar_t kPackageUpgradeCode[] = TARNVALE_UPGRADE_CODE_W;
 inline constexpr wchar_t kTestProduct32UpgradeCode[] = L"{9E41C7A2-3D58-4B16-A0F3-6C2D8B5E1F47}";
 // The second product that takes the component group (tests/installed/package_second_product.wxs).
 inline constexpr wchar_t kTestProductSecondUpgradeCode[] =
     L"{C2A7E5D1-84B3-4F0E-9D62-1B5F3A8C7E90}";
 
 // Under HKEY_LOCAL_MACHINE, 64-bit view: the package's own key, which remembers INSTALLDIR.
-inline constexpr wchar_t kPackageKey[] = L"SOFTWARE\\Tarnvale Launcher Proxy";
+inline constexpr wchar_t kPackageKey[] = L"SOFTWARE\\" TARNVALE_PRODUCT_NAME_W;
 
 inline constexpr wchar_t kNsisSampleUninstallKey[] =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarnvaleLauncherProxyNsisSample";
@@ -23,7 +25,7 @@ inline constexpr wchar_t kInnoSampleUninstallKey[] =
     L"{5C7E2B14-9A3D-4F61-8E27-B0D4C9A1F356}_is1";
 
 // The DisplayName both sample installers give their Uninstall entry.
-inline constexpr wchar_t kProductDisplayName[] = L"Tarnvale Launcher Proxy";
+inline constexpr wchar_t kProductDisplayName[] = TARNVALE_PRODUCT_NAME_W;
 
 }  // namespace test_support
 
