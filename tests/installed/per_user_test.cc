@@ -110,6 +110,9 @@ TEST_F(PerUserTest, FilledInTemplateRegistersEveryValueAndTheRemoveFileTakesThem
   const std::vector<std::vector<std::wstring>> before = UserSnapshot();
   const bool had_registered_applications =
       RegistryKeyExists(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey);
+  // Windows always has HKCU\Software\Classes (the user's classes hive is mounted there); a
+  // fresh Wine prefix has none until something is written below it.
+  const bool had_classes = RegistryKeyExists(HKEY_CURRENT_USER, L"Software\\Classes");
   const std::wstring folder = ScratchFolder() + L"J\u00fcrgen \u0141ukasz\\AppData\\Tarnvale\\";
   MakeFolders(folder);
   const std::wstring proxy = folder + kProxyName;
@@ -150,6 +153,11 @@ TEST_F(PerUserTest, FilledInTemplateRegistersEveryValueAndTheRemoveFileTakesThem
     // key that the import created stays, empty. The test created it, so it removes it.
     EXPECT_TRUE(NamesUnder(launcher_proxy::kRegisteredApplicationsKey).empty());
     ::RegDeleteKeyW(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey);
+  }
+  if (!had_classes) {
+    EXPECT_TRUE(RunningUnderWine()) << "no HKCU\\Software\\Classes before the import";
+    EXPECT_TRUE(NamesUnder(L"Software\\Classes").empty());
+    ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Classes");
   }
   EXPECT_EQ(UserSnapshot(), before);
 }
