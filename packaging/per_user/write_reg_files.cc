@@ -13,9 +13,12 @@ namespace {
 
 using scheme_registration::Data;
 using scheme_registration::kRegistryEntries;
+using scheme_registration::Part;
 using scheme_registration::RegistryEntry;
 
 const wchar_t kRoot[] = L"HKEY_CURRENT_USER\\";
+// In the order the file writes them, as the installers do.
+const Part kParts[] = {Part::kScheme, Part::kSettings};
 // The folder the studio or the user replaces with the installed proxy's.
 const wchar_t kExampleFolder[] = L"C:\\Path\\To\\";
 
@@ -36,12 +39,15 @@ std::wstring NameOf(const RegistryEntry& entry) {
 // The entries' keys in the order regedit exports a tree: each key the entries own with its
 // subkeys together, in the order the entries first name them; the shared keys' values after.
 std::vector<std::wstring> KeysInExportOrder() {
-  std::vector<std::wstring> owned, keys;
-  for (const RegistryEntry& entry : kRegistryEntries) {
-    const std::wstring key = OwnedKeyOf(entry).empty() ? KeyOf(entry) : OwnedKeyOf(entry);
-    if (std::find(owned.begin(), owned.end(), key) == owned.end()) owned.push_back(key);
+  std::vector<std::wstring> tops, keys;
+  for (const Part part : kParts) {
+    const std::vector<std::wstring> owned = OwnedKeysOf(part);
+    tops.insert(tops.end(), owned.begin(), owned.end());
   }
-  for (const std::wstring& top : owned) {
+  for (const RegistryEntry& entry : kRegistryEntries) {
+    if (OwnedKeyOf(entry).empty()) tops.push_back(KeyOf(entry));
+  }
+  for (const std::wstring& top : tops) {
     for (const RegistryEntry& entry : kRegistryEntries) {
       const std::wstring key = KeyOf(entry);
       const bool below = key == top || key.compare(0, top.size() + 1, top + L"\\") == 0;
@@ -114,14 +120,10 @@ std::wstring RemovalFile() {
       L"so a\n"
       L"; per-machine install or repair would not be seen.\n"
       L"; UTF-16LE with a byte-order mark, as regedit writes .reg files.\n";
-  std::vector<std::wstring> removed;
-  for (const RegistryEntry& entry : kRegistryEntries) {
-    const std::wstring owned = OwnedKeyOf(entry);
-    if (owned.empty() || std::find(removed.begin(), removed.end(), owned) != removed.end()) {
-      continue;
+  for (const Part part : kParts) {
+    for (const std::wstring& owned : OwnedKeysOf(part)) {
+      text += L"\n[-" + std::wstring(kRoot) + owned + L"]\n";
     }
-    removed.push_back(owned);
-    text += L"\n[-" + std::wstring(kRoot) + owned + L"]\n";
   }
   // A shared key keeps everything but the registration's own values.
   for (const RegistryEntry& entry : kRegistryEntries) {

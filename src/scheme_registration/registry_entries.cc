@@ -1,5 +1,7 @@
 #include "scheme_registration/registry_entries.h"
 
+#include <algorithm>
+
 namespace scheme_registration {
 
 std::wstring KeyOf(const RegistryEntry& entry) {
@@ -23,6 +25,18 @@ std::wstring OwnedKeyOf(const RegistryEntry& entry) {
   if (key.size() <= shared.size()) return std::wstring();
   const size_t end = key.find(L'\\', shared.size() + 1);
   return key.substr(0, end);
+}
+
+std::vector<std::wstring> OwnedKeysOf(Part part) {
+  std::vector<std::wstring> keys;
+  for (const RegistryEntry& entry : kRegistryEntries) {
+    const std::wstring owned = OwnedKeyOf(entry);
+    if (entry.part == part && !owned.empty() &&
+        std::find(keys.begin(), keys.end(), owned) == keys.end()) {
+      keys.push_back(owned);
+    }
+  }
+  return keys;
 }
 
 }  // namespace scheme_registration

@@ -1,6 +1,9 @@
 #ifndef SCHEME_REGISTRATION_REGISTRY_ENTRIES_H_
 #define SCHEME_REGISTRATION_REGISTRY_ENTRIES_H_
 
+#include <string>
+#include <vector>
+
 #include "launcher_proxy/scheme_names.h"
 #include "scheme_registration/registration_values.h"
 
@@ -76,6 +79,10 @@ std::wstring DataOf(const RegistryEntry& entry, const std::wstring& proxy);
 // The key of |entry| that it owns whole (the first below RegistryEntry::shared), or empty when
 // it only adds a value to a shared key.
 std::wstring OwnedKeyOf(const RegistryEntry& entry);
+
+// The keys |part| owns whole, each once, in the order its entries first name them: what a
+// removal that takes keys and all (the per-user remove file, a repair) deletes.
+std::vector<std::wstring> OwnedKeysOf(Part part);
 
 }  // namespace scheme_registration
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "scheme_registration/command_parts.h"
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/registration_values.h"
+#include "scheme_registration/registry_entries.h"
 #include "scheme_registration/same_file.h"
 #include "scheme_registration/scheme_registration.h"
 #include "test_support/binary_folder.h"
@@ -286,6 +288,11 @@ TEST(SchemeRegistrationRulesTest, TheListIsTheExpectedRegistration) {
     }
     for (const std::wstring& key : keys) EXPECT_NE(OwnerOf(key), nullptr) << key;
   }
+  // The keys removed whole, keys and all, by the per-user remove file.
+  std::vector<std::wstring> owned = OwnedKeysOf(Part::kScheme);
+  for (const std::wstring& key : OwnedKeysOf(Part::kSettings)) owned.push_back(key);
+  EXPECT_EQ(owned, std::vector<std::wstring>(std::begin(test_support::kExpectedOwnedKeys),
+                                             std::end(test_support::kExpectedOwnedKeys)));
 }
 
 TEST_F(SchemeRegistrationTest, RegistersEveryValueExactly) {
