@@ -1,86 +1,29 @@
 #include "bench/scheme_registration.h"
 
-#include <windows.h>
-
 #include <cstdio>
-#include <vector>
 
 #include "base/win/scoped_handle.h"
 #include "scheme_registration/scheme_names.h"
+#include "scheme_registration/registration_values.h"
+#include "scheme_registration/registry_edit.h"
+#include "scheme_registration/registry_place.h"
 #include "test_support/machine_state.h"
-#include "test_support/test_scheme.h"
 
 namespace {
 
-using launcher_proxy::kCommandSubkey;
-using launcher_proxy::kIconSubkey;
-using launcher_proxy::kSchemeKey;
-using launcher_proxy::kUrlProtocolValue;
-using test_support::SchemeCommandFor;
-using test_support::SchemeSubkey;
-
-// Every key the registration creates, each child before its parent, with the values written in
-// it; an empty name is the key's default value.
-struct WrittenKey {
-  std::wstring path;
-  const wchar_t* values[2];
-};
-std::vector<WrittenKey> WrittenKeys() {
-  std::vector<WrittenKey> keys = {{SchemeSubkey(kCommandSubkey), {L"", nullptr}}};
-  // The command key's parents below the scheme's key (shell\open, then shell).
-  for (std::wstring parent = kCommandSubkey; parent.find(L'\\') != std::wstring::npos;) {
-    parent.resize(parent.rfind(L'\\'));
-    keys.push_back({SchemeSubkey(parent.c_str()), {nullptr, nullptr}});
-  }
-  keys.push_back({SchemeSubkey(kIconSubkey), {L"", nullptr}});
-  keys.push_back({kSchemeKey, {L"", kUrlProtocolValue}});
-  return keys;
-}
-
-std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
-std::wstring IconFor(const std::wstring& program) { return Quoted(program) + L",0"; }
-
-bool WriteString(const std::wstring& path, const wchar_t* name, const std::wstring& text) {
-  base::win::ScopedRegistryKey key;
-  LSTATUS status = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                     nullptr, key.Receive(), nullptr);
-  if (status == ERROR_SUCCESS) {
-    const DWORD byte_count = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-    status = ::RegSetValueExW(key.Get(), name, 0, REG_SZ,
-                              reinterpret_cast<const BYTE*>(text.c_str()), byte_count);
-  }
-  if (status != ERROR_SUCCESS) {
-    std::fprintf(stderr, "cannot write HKLM\\%ls, error %ld\n", path.c_str(), status);
-  }
-  return status == ERROR_SUCCESS;
-}
-
-// Deletes the values the registration wrote in |written|, then the key itself if nothing else
-// is in it.
-void RemoveWrittenKey(const WrittenKey& written) {
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, written.path.c_str(), 0, KEY_READ | KEY_SET_VALUE,
-                      key.Receive()) != ERROR_SUCCESS) {
-    return;
-  }
-  for (const wchar_t* name : written.values) {
-    if (name != nullptr) ::RegDeleteValueW(key.Get(), name);
-  }
-  DWORD subkey_count = 0;
-  DWORD value_count = 0;
-  if (::RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkey_count, nullptr, nullptr,
-                         &value_count, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-      subkey_count != 0 || value_count != 0) {
-    return;
-  }
-  key.Reset();
-  ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, written.path.c_str(), 0, 0);
-}
+using scheme_registration::Part;
 
 }  // namespace
 
 SchemeRegistration::~SchemeRegistration() {
-  if (owned_) Remove();
+  if (!owned_) return;
+  // What was written for the program it points at, then the keys left empty.
+  std::wstring reason;
+  if (!scheme_registration::RemoveValues(scheme_registration::MachinePlace(),
+                                         scheme_registration::ValuesOf(Part::kScheme, program_), {},
+                                         scheme_registration::KeysOf(Part::kScheme), reason)) {
+    std::fprintf(stderr, "cannot remove the scheme: %ls\n", reason.c_str());
+  }
 }
 
 bool SchemeRegistration::SetUp(const std::wstring& program) {
@@ -90,15 +33,16 @@ bool SchemeRegistration::SetUp(const std::wstring& program) {
     return false;
   }
   owned_ = true;
-  return WriteString(kSchemeKey, nullptr, launcher_proxy::kSchemeDescription) &&
-         WriteString(kSchemeKey, kUrlProtocolValue, L"") && PointAt(program);
+  return PointAt(program);
 }
 
 bool SchemeRegistration::PointAt(const std::wstring& program) {
-  return WriteString(SchemeSubkey(kIconSubkey), nullptr, IconFor(program)) &&
-         WriteString(SchemeSubkey(kCommandSubkey), nullptr, SchemeCommandFor(program));
-}
-
-void SchemeRegistration::Remove() {
-  for (const WrittenKey& written : WrittenKeys()) RemoveWrittenKey(written);
+  std::wstring reason;
+  scheme_registration::RegistryWrite write(scheme_registration::MachinePlace());
+  if (!write.Write(scheme_registration::ValuesOf(Part::kScheme, program), reason)) {
+    std::fprintf(stderr, "cannot register the scheme: %ls\n", reason.c_str());
+    return false;
+  }
+  program_ = program;
+  return true;
 }

@@ -4,13 +4,10 @@
 #include <string>
 
 // The tarnvale: URL scheme registered per machine, under HKLM\SOFTWARE\Classes\tarnvale, as an
-// installer registers it:
-//   (default)                  "URL:Tarnvale Protocol"
-//   URL Protocol               ""
-//   DefaultIcon\(default)      "<program>",0
-//   shell\open\command\(default)  "<program>" "%1"
-// pointed at one of the benchmark's own programs at a time. What it wrote is removed when the
-// object goes, value by value, and a key only once nothing else is left in it.
+// installer registers it (the scheme's rows of scheme_registration/registry_entries.h, written
+// and removed as the installers' DLL does), pointed at one of the benchmark's own programs at a
+// time. What it wrote is removed when the object goes, value by value, and a key only once
+// nothing else is left in it.
 class SchemeRegistration {
  public:
   SchemeRegistration() = default;
@@ -27,9 +24,8 @@ class SchemeRegistration {
   bool PointAt(const std::wstring& program);
 
  private:
-  void Remove();
-
   bool owned_ = false;
+  std::wstring program_;  // The one the registration names.
 };
 
 #endif  // BENCH_SCHEME_REGISTRATION_H_

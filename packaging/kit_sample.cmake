@@ -4,7 +4,8 @@
 # A sample installer of the NSIS or the Inno Setup kit, made at build time by build_kit.cmake
 # from the proxy and the registration DLL just built: the release's samples, and for the tests
 # the same sample at another version with a copy of the exe stamped (EXE_STAMP appended), which
-# plays the next release. packaging/CMakeLists.txt finds the tools first.
+# plays the next release; each named as the product (cmake/product_names.cmake).
+# packaging/CMakeLists.txt finds the tools first.
 include_guard(GLOBAL)
 
 function(tarnvale_add_kit_sample target)
@@ -22,11 +23,12 @@ function(tarnvale_add_kit_sample target)
   endif()
   if(arg_KIT STREQUAL "nsis")
     set(tool ${TARNVALE_MAKENSIS} -V2 -WX -DTARNVALE_PROXY_EXE=${exe} -DTARNVALE_SCHEME_DLL=${dll}
-        -DVERSION=${arg_VERSION} -DOUTFILE=${arg_OUTPUT} ${dir}/nsis/sample.nsi)
+        -DVERSION=${arg_VERSION} -DOUTFILE=${arg_OUTPUT} "-DPRODUCT=${TARNVALE_PRODUCT_NAME}"
+        ${dir}/nsis/sample.nsi)
     set(sources ${dir}/nsis/TarnvaleLauncherProxy.nsh ${dir}/nsis/sample.nsi)
   elseif(arg_KIT STREQUAL "inno")
     set(defines /DTarnvaleProxyExe=${exe} /DTarnvaleSchemeDll=${dll}
-        /DTarnvaleVersion=${arg_VERSION})
+        /DTarnvaleVersion=${arg_VERSION} "/DTarnvaleProductName=${TARNVALE_PRODUCT_NAME}")
     if(CMAKE_HOST_WIN32)
       set(tool ${TARNVALE_ISCC} /Q /O${out_dir} /F${out_base} ${defines} ${dir}/inno/sample.iss)
     else()

@@ -28,7 +28,7 @@ inline constexpr wchar_t kInnoSampleUninstallKey[] =
     L"{5C7E2B14-9A3D-4F61-8E27-B0D4C9A1F356}_is1";
 
 // The DisplayName both sample installers give their Uninstall entry.
-inline constexpr wchar_t kProductDisplayName[] = L"Tarnvale Launcher Proxy";
+inline constexpr wchar_t kProductDisplayName[] = TARNVALE_PRODUCT_NAME_W;
 
 }  // namespace test_support
 

@@ -1,32 +1,28 @@
 #include "test_support/test_scheme.h"
 
+#include <iterator>
+
 #include "base/utf.h"
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "scheme_registration/scheme_names.h"
 #include "test_support/exact_registry_value.h"
+#include "test_support/expected_registration.h"
 #include "test_support/machine_state.h"
 #include "test_support/registry_key.h"
 
 namespace test_support {
 namespace {
 
-using launcher_proxy::kApplicationDescription;
-using launcher_proxy::kApplicationName;
+using base::WideToUtf8;
 using launcher_proxy::kCapabilitiesKey;
 using launcher_proxy::kCommandSubkey;
-using launcher_proxy::kIconSubkey;
-using launcher_proxy::kProgId;
-using launcher_proxy::kProgIdDescription;
 using launcher_proxy::kProgIdKey;
 using launcher_proxy::kRegisteredApplicationsKey;
 using launcher_proxy::kRegisteredApplicationValue;
 using launcher_proxy::kSchemeDescription;
 using launcher_proxy::kSchemeKey;
-using launcher_proxy::kSchemeName;
-using launcher_proxy::kUrlAssociationsSubkey;
 using launcher_proxy::kUrlProtocolValue;
-using base::WideToUtf8;
 
 void WriteValue(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type,
                 const std::vector<BYTE>& data) {
@@ -37,49 +33,40 @@ void WriteValue(HKEY root, const std::wstring& path, const wchar_t* name, DWORD 
   ASSERT_EQ(SetExactValue(key.Get(), name, type, data), ERROR_SUCCESS);
 }
 
-// One value a way registers, under HKLM\SOFTWARE or HKCU\Software.
-struct ExpectedValue {
-  std::wstring path;
-  const wchar_t* name;  // Null: the key's default value.
-  std::wstring value;
-};
-
-std::wstring IconFor(const std::wstring& program) { return L"\"" + program + L"\",0"; }
-
-// The scheme's four values.
-std::vector<ExpectedValue> SchemeValuesFor(const std::wstring& program) {
-  const std::wstring scheme = kSchemeKey;
-  return {
-      {scheme, nullptr, launcher_proxy::kSchemeDescription},
-      {scheme, kUrlProtocolValue, L""},
-      {scheme + L"\\" + kIconSubkey, nullptr, IconFor(program)},
-      {scheme + L"\\" + kCommandSubkey, nullptr, SchemeCommandFor(program)},
-  };
+// Whether |key| is |owned| or below it.
+bool IsBelow(const std::wstring& key, const std::wstring& owned) {
+  return key == owned || key.rfind(owned + L"\\", 0) == 0;
 }
 
-// The Settings entry: the ProgId's three values, the Capabilities with its URLAssociations
-// value, and the RegisteredApplications value that names them.
-std::vector<ExpectedValue> SettingsValuesFor(const std::wstring& program) {
-  const std::wstring prog_id = kProgIdKey;
-  const std::wstring capabilities = kCapabilitiesKey;
-  return {
-      {prog_id, nullptr, kProgIdDescription},
-      {prog_id + L"\\" + kIconSubkey, nullptr, IconFor(program)},
-      {prog_id + L"\\" + kCommandSubkey, nullptr, SchemeCommandFor(program)},
-      {capabilities, L"ApplicationName", kApplicationName},
-      {capabilities, L"ApplicationDescription", kApplicationDescription},
-      {capabilities + L"\\" + kUrlAssociationsSubkey, kSchemeName, kProgId},
-      {kRegisteredApplicationsKey, kRegisteredApplicationValue, capabilities},
-  };
+bool IsOwned(const std::wstring& key) {
+  for (const wchar_t* owned : kExpectedOwnedKeys) {
+    if (IsBelow(key, owned)) return true;
+  }
+  return false;
 }
 
-void ExpectValues(HKEY root, const std::vector<ExpectedValue>& values, REGSAM view) {
+template <size_t kCount>
+void ExpectValues(HKEY root, const ExpectedValue (&values)[kCount], const std::wstring& program,
+                  REGSAM view) {
   for (const ExpectedValue& v : values) {
-    SCOPED_TRACE(WideToUtf8(v.path + L" : " + (v.name ? v.name : L"(default)")));
-    const RegistryString read = ReadRegistryString(root, v.path, v.name, view);
+    SCOPED_TRACE(WideToUtf8(std::wstring(v.key) + L" : " + (v.name ? v.name : L"(default)")));
+    const RegistryString read = ReadRegistryString(root, v.key, v.name, view);
     ASSERT_EQ(read.status, ERROR_SUCCESS);
     EXPECT_EQ(read.type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(read.value, v.value);
+    EXPECT_EQ(read.value, ExpectedData(v, program));
+  }
+}
+
+// No key of the rows that the registration owns, and none of their values in a shared key.
+template <size_t kCount>
+void ExpectNoneOf(HKEY root, const ExpectedValue (&values)[kCount]) {
+  for (const ExpectedValue& v : values) {
+    if (IsOwned(v.key)) {
+      EXPECT_FALSE(RegistryKeyExists(root, v.key, KEY_WOW64_64KEY)) << WideToUtf8(v.key);
+    } else {
+      EXPECT_EQ(ReadRegistryString(root, v.key, v.name).status, ERROR_FILE_NOT_FOUND)
+          << WideToUtf8(v.key) << " still holds " << WideToUtf8(v.name ? v.name : L"(default)");
+    }
   }
 }
 
@@ -90,7 +77,7 @@ std::wstring SchemeSubkey(const wchar_t* subkey) {
 }
 
 std::wstring SchemeCommandFor(const std::wstring& program) {
-  return L"\"" + program + L"\" \"%1\"";
+  return ExpectedData(kExpectedSchemeValues[std::size(kExpectedSchemeValues) - 1], program);
 }
 
 void RegisterScheme(HKEY root, DWORD command_type, const std::vector<BYTE>& command_bytes,
@@ -118,7 +105,7 @@ void SetUserChoice(const std::wstring& prog_id) {
 void SetUserChoiceLatest(const std::wstring& prog_id) {
   if (!MayChangeMachine()) return;
   const std::wstring key = std::wstring(launcher_proxy::kUrlAssociationKey) + L"\\" +
-                          launcher_proxy::kUserChoiceLatestSubkey + L"\\ProgId";
+                           launcher_proxy::kUserChoiceLatestSubkey + L"\\ProgId";
   WriteValue(HKEY_CURRENT_USER, key, L"ProgId", REG_SZ, Utf16Bytes(prog_id + L'\0'));
 }
 
@@ -129,17 +116,17 @@ void WriteStringValue(HKEY root, const std::wstring& path, const wchar_t* name,
 }
 
 void RegisterSettingsFor(HKEY root, const std::wstring& program) {
-  for (const ExpectedValue& v : SettingsValuesFor(program)) {
-    WriteStringValue(root, v.path, v.name, v.value);
+  for (const ExpectedValue& v : kExpectedSettingsValues) {
+    WriteStringValue(root, v.key, v.name, ExpectedData(v, program));
   }
 }
 
 void ExpectSchemeRegisteredFor(const std::wstring& program, REGSAM view) {
-  ExpectValues(HKEY_LOCAL_MACHINE, SchemeValuesFor(program), view);
+  ExpectValues(HKEY_LOCAL_MACHINE, kExpectedSchemeValues, program, view);
 }
 
 void ExpectSettingsEntryFor(const std::wstring& program) {
-  ExpectValues(HKEY_LOCAL_MACHINE, SettingsValuesFor(program), KEY_WOW64_64KEY);
+  ExpectValues(HKEY_LOCAL_MACHINE, kExpectedSettingsValues, program, KEY_WOW64_64KEY);
 }
 
 bool SettingsEntryRegistered() {
@@ -155,21 +142,17 @@ bool SchemeRegistered(REGSAM view) {
 }
 
 void ExpectRegistrationFor(const std::wstring& program, HKEY root) {
-  ExpectValues(root, SchemeValuesFor(program), KEY_WOW64_64KEY);
-  ExpectValues(root, SettingsValuesFor(program), KEY_WOW64_64KEY);
+  ExpectValues(root, kExpectedSchemeValues, program, KEY_WOW64_64KEY);
+  ExpectValues(root, kExpectedSettingsValues, program, KEY_WOW64_64KEY);
 }
 
 void ExpectNoRegistration(HKEY root) {
-  for (const wchar_t* key : {kSchemeKey, kProgIdKey, kCapabilitiesKey}) {
-    EXPECT_FALSE(RegistryKeyExists(root, key, KEY_WOW64_64KEY)) << WideToUtf8(key);
-  }
+  ExpectNoneOf(root, kExpectedSchemeValues);
+  ExpectNoneOf(root, kExpectedSettingsValues);
   // Under Wine the two views of HKLM\SOFTWARE\Classes are apart: no scheme in the 32-bit one
   // either (on Windows it is the same key).
-  EXPECT_FALSE(RegistryKeyExists(root, kSchemeKey, KEY_WOW64_32KEY)) << "the 32-bit view";
-  EXPECT_EQ(
-      ReadRegistryString(root, kRegisteredApplicationsKey, kRegisteredApplicationValue).status,
-      ERROR_FILE_NOT_FOUND)
-      << "the RegisteredApplications value is still there";
+  EXPECT_FALSE(RegistryKeyExists(root, kExpectedSchemeValues[0].key, KEY_WOW64_32KEY))
+      << "the 32-bit view";
 }
 
 }  // namespace test_support

@@ -10,15 +10,19 @@
 #ifndef TarnvaleVersion
   #error Define TarnvaleVersion
 #endif
+; /DTarnvaleProductName=<name> names the product; the project's build passes its own.
+#ifndef TarnvaleProductName
+  #define TarnvaleProductName "Tarnvale Launcher Proxy"
+#endif
 
 [Setup]
 AppId={{5C7E2B14-9A3D-4F61-8E27-B0D4C9A1F356}
-AppName=Tarnvale Launcher Proxy
+AppName={#TarnvaleProductName}
 AppVersion={#TarnvaleVersion}
 VersionInfoVersion={#TarnvaleVersion}
 AppPublisher=Tarnvale
 AppCopyright=Copyright (C) 2026 Tarnvale
-UninstallDisplayName=Tarnvale Launcher Proxy
+UninstallDisplayName={#TarnvaleProductName}
 DefaultDirName={commonpf32}\tarnvale
 DisableDirPage=yes
 DisableProgramGroupPage=yes

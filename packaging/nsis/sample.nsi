@@ -23,7 +23,10 @@ Unicode true
 !define TARNVALE_LAUNCHER_FOLDER "$INSTDIR"
 !include "TarnvaleLauncherProxy.nsh"
 
-!define PRODUCT "Tarnvale Launcher Proxy"
+; -DPRODUCT=<name> names the product; the project's build passes its own.
+!ifndef PRODUCT
+  !define PRODUCT "Tarnvale Launcher Proxy"
+!endif
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\TarnvaleLauncherProxyNsisSample"
 !define UNINSTALLER "Uninstall ${PRODUCT}.exe"
 

@@ -1,62 +1,50 @@
 #include "scheme_registration/registration_values.h"
 
+#include <algorithm>
+
+#include "scheme_registration/registry_entries.h"
 #include "scheme_registration/scheme_names.h"
 
 namespace scheme_registration {
-namespace {
-
-using namespace launcher_proxy;  // NOLINT(google-build-using-namespace): the names' one home
-
-std::wstring ClassKeyOf(Part part) { return part == Part::kScheme ? kSchemeKey : kProgIdKey; }
-
-std::wstring Below(const std::wstring& key, const wchar_t* subkey) { return key + L"\\" + subkey; }
-
-}  // namespace
 
 // Written once, for any folder: the parent of the capabilities.
 std::wstring ApplicationKey() {
-  const std::wstring capabilities = kCapabilitiesKey;
+  const std::wstring capabilities = launcher_proxy::kCapabilitiesKey;
   return capabilities.substr(0, capabilities.rfind(L'\\'));
 }
 
 std::wstring CommandFor(const std::wstring& proxy) { return L"\"" + proxy + L"\" \"%1\""; }
 
-std::wstring CommandKeyOf(Part part) { return Below(ClassKeyOf(part), kCommandSubkey); }
+std::wstring CommandKeyOf(Part part) {
+  std::wstring key;
+  for (const RegistryEntry& entry : kRegistryEntries) {
+    if (entry.part == part && entry.data == Data::kCommand) key = KeyOf(entry);
+  }
+  return key;
+}
 
 std::vector<RegistrationValue> ValuesOf(Part part, const std::wstring& proxy) {
-  const std::wstring class_key = ClassKeyOf(part);
-  const std::wstring icon = L"\"" + proxy + L"\",0";
   std::vector<RegistrationValue> values;
-  if (part == Part::kScheme) {
-    values.push_back({class_key, L"", kSchemeDescription});
-    values.push_back({class_key, kUrlProtocolValue, L""});
-  } else {
-    values.push_back({class_key, L"", kProgIdDescription});
-    values.push_back({kCapabilitiesKey, L"ApplicationName", kApplicationName});
-    values.push_back({kCapabilitiesKey, L"ApplicationDescription", kApplicationDescription});
-    values.push_back({Below(kCapabilitiesKey, kUrlAssociationsSubkey), kSchemeName, kProgId});
-    values.push_back({kRegisteredApplicationsKey, kRegisteredApplicationValue, kCapabilitiesKey});
+  for (const RegistryEntry& entry : kRegistryEntries) {
+    if (entry.part == part) values.push_back({KeyOf(entry), entry.name, DataOf(entry, proxy)});
   }
-  values.push_back({Below(class_key, kIconSubkey), L"", icon});
-  values.push_back({CommandKeyOf(part), L"", CommandFor(proxy)});
   return values;
 }
 
 std::vector<std::wstring> KeysOf(Part part) {
-  const std::wstring class_key = ClassKeyOf(part);
-  // The command's key and each of its parents up to the class key, then the icon's key.
+  // Each entry's own keys, parents first, each once; reversed, every key comes before its parent.
   std::vector<std::wstring> keys;
-  for (std::wstring key = CommandKeyOf(part); key.size() > class_key.size();
-       key.resize(key.rfind(L'\\'))) {
-    keys.push_back(key);
+  for (const RegistryEntry& entry : kRegistryEntries) {
+    const std::wstring owned = OwnedKeyOf(entry);
+    if (entry.part != part || owned.empty()) continue;
+    const std::wstring key = KeyOf(entry);
+    for (size_t end = owned.size();; end = std::min(key.find(L'\\', end + 1), key.size())) {
+      std::wstring parent = key.substr(0, end);
+      if (std::find(keys.begin(), keys.end(), parent) == keys.end()) keys.push_back(parent);
+      if (end == key.size()) break;
+    }
   }
-  keys.push_back(Below(class_key, kIconSubkey));
-  keys.push_back(class_key);
-  if (part == Part::kSettings) {
-    keys.push_back(Below(kCapabilitiesKey, kUrlAssociationsSubkey));
-    keys.push_back(kCapabilitiesKey);
-    keys.push_back(ApplicationKey());
-  }
+  std::reverse(keys.begin(), keys.end());
   return keys;
 }
 

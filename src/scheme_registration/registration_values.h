@@ -24,6 +24,8 @@ std::wstring CommandFor(const std::wstring& proxy);
 // The key whose default value is |part|'s command.
 std::wstring CommandKeyOf(Part part);
 
+// The rows of registry_entries.h, the registration's one list, in the shapes its callers use.
+
 // The values of |part| for |proxy|, parents before their subkeys; the command is the last, so
 // that it is written once all else is in place and (going through them backwards) removed first.
 std::vector<RegistrationValue> ValuesOf(Part part, const std::wstring& proxy);

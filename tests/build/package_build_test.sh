@@ -16,10 +16,13 @@
 #    wixl incomplete.
 #
 #   package_build_test.sh CMAKE PACKAGING_DIR PROXY_EXE WIXL OSSLSIGNCODE MSIEXTRACT MSIBUILD MSIINFO
-#                         SCHEME_DLL
+#                         SCHEME_DLL PRODUCT_NAME UPGRADE_CODE COMPONENT_GUID
+# (the last three: cmake/product_names.cmake's)
 set -euo pipefail
 cmake=$1 packaging=$2 proxy=$3 wixl=$4 osslsigncode=$5 msiextract=$6 msibuild=$7 msiinfo=$8
-scheme_dll=$9
+scheme_dll=$9 product_name=${10} upgrade_code=${11} component_guid=${12}
+# The package's own build variables besides the version and the files.
+names="ProductName=$product_name;UpgradeCode=$upgrade_code"
 script=$packaging/wix/build_msi.cmake
 wxs="$packaging/wix/TarnvaleLauncherProxyPackage.wxs;$packaging/wix/TarnvaleLauncherProxy.wxs"
 wxs="$wxs;$packaging/wix/TarnvaleSchemeRule.wxi"
@@ -33,7 +36,7 @@ package() {
   local name=$1 exe=$2 dll=${3:-$scheme_dll}
   mkdir -p "$work/$name"
   "$cmake" -DPROXY_EXE="$exe" -DSCHEME_DLL="$dll" -DPRODUCT_VERSION=1.2.3004 \
-    -DDEFINES=ProxyComponentGuid=6F2C1D8E-4B7A-4E5D-9C31-2A8F0B6D7E41 -DOUTPUT="$work/$name/package.msi" \
+    "-DDEFINES=$names;ProxyComponentGuid=$component_guid" -DOUTPUT="$work/$name/package.msi" \
     -DWORK_DIR="$work/$name/work" -DWXS="$wxs" -DWIXL="$wixl" -DMSIBUILD="$msibuild" \
     -DMSIINFO="$msiinfo" -DOSSLSIGNCODE="$osslsigncode" -DMSIEXTRACT="$msiextract" \
     -DSIGN_WITHOUT_TIMESTAMP=$untimed -P "$script" >"$work/$name/output.txt" 2>&1
@@ -62,7 +65,7 @@ if sign_programs signed && package signed "$signed_exe" "$signed_dll"; then
   for file in "$signed_exe" "$signed_dll" "$work/signed/package.msi"; do
     if "$osslsigncode" verify -CAfile "$work/cert.pem" -in "$file" >"$work/verify.txt" 2>&1; then
       grep -q 'Message digest algorithm *: SHA256' "$work/verify.txt" || fail "$file: not SHA-256"
-      grep -q 'Text description: Tarnvale Launcher Proxy' "$work/verify.txt" ||
+      grep -qF "Text description: $product_name" "$work/verify.txt" ||
         fail "$file: no description"
     else
       fail "$file does not verify against the certificate"; cat "$work/verify.txt"
@@ -134,7 +137,7 @@ for arch in x86 x64; do
   mkdir -p "$work/$arch"
   msi=$work/$arch/package.msi
   if "$cmake" -DPROXY_EXE="$proxy" -DSCHEME_DLL="$scheme_dll" -DPRODUCT_VERSION=1.0.1 -DARCH=$arch \
-       "-DDEFINES=ProxyComponentGuid=*;TestProductUpgradeCode=9E41C7A2-3D58-4B16-A0F3-6C2D8B5E1F47" -DOUTPUT="$msi" -DWORK_DIR="$work/$arch/work" "-DWXS=$sources" \
+       "-DDEFINES=$names;ProxyComponentGuid=*;TestProductUpgradeCode=9E41C7A2-3D58-4B16-A0F3-6C2D8B5E1F47" -DOUTPUT="$msi" -DWORK_DIR="$work/$arch/work" "-DWXS=$sources" \
        -DWIXL="$wixl" -DMSIBUILD="$msibuild" -DMSIINFO="$msiinfo" -DUNSIGNED=ON \
        -P "$script" >"$work/$arch/output.txt" 2>&1; then
     rows "$msi" Component | awk -F'\t' '$5 != "" { print; bad = 1 } END { exit bad }' ||
@@ -243,7 +246,8 @@ mkdir -p "$work/plain-wixl"
 cp "$packaging"/wix/*.wxs "$packaging"/wix/*.wxi "$work/plain-wixl/"
 cp "$proxy" "$scheme_dll" "$work/plain-wixl/"
 (cd "$work/plain-wixl" && "$wixl" -a x64 -D ProductVersion=1.0.1 -D ProxyExe=TarnvaleLauncherProxy.exe \
-   -D SchemeDll=TarnvaleSchemeRegistration.dll -D ProxyComponentGuid=* -o plain.msi \
+   -D SchemeDll=TarnvaleSchemeRegistration.dll -D ProxyComponentGuid=* -D "ProductName=$product_name" \
+   -D UpgradeCode="$upgrade_code" -o plain.msi \
    TarnvaleLauncherProxyPackage.wxs TarnvaleLauncherProxy.wxs) >"$work/plain-wixl/wixl.txt" 2>&1 ||
   { fail "plain wixl failed outright"; cat "$work/plain-wixl/wixl.txt"; }
 if "$cmake" -DMSI="$work/plain-wixl/plain.msi" -DMSIINFO="$msiinfo" -P "$check" \
@@ -263,7 +267,7 @@ mkdir -p "$work/no-include"
 grep -v 'include TarnvaleSchemeRule.wxi' "$packaging/wix/TarnvaleLauncherProxyPackage.wxs" \
   >"$work/no-include/Product.wxs"
 "$cmake" -DPROXY_EXE="$proxy" -DSCHEME_DLL="$scheme_dll" -DPRODUCT_VERSION=1.0.1 \
-  -DDEFINES=ProxyComponentGuid=* -DOUTPUT="$work/no-include/package.msi" \
+  "-DDEFINES=$names;ProxyComponentGuid=*" -DOUTPUT="$work/no-include/package.msi" \
   -DWORK_DIR="$work/no-include/work" \
   "-DWXS=$work/no-include/Product.wxs;$packaging/wix/TarnvaleLauncherProxy.wxs;$packaging/wix/TarnvaleSchemeRule.wxi" \
   -DWIXL="$wixl" -DMSIBUILD="$msibuild" -DMSIINFO="$msiinfo" -DUNSIGNED=ON -P "$script" \

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <cwchar>
 #include <cwctype>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,12 +25,14 @@
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/registry_edit.h"
+#include "scheme_registration/registry_entries.h"
 #include "scheme_registration/same_file.h"
 #include "scheme_registration/scheme_names.h"
 #include "scheme_registration/scheme_registration.h"
 #include "test_support/binary_folder.h"
 #include "test_support/exact_registry_value.h"
 #include "test_support/executable_facts.h"
+#include "test_support/expected_registration.h"
 #include "test_support/machine_snapshot.h"
 #include "test_support/machine_state.h"
 
@@ -43,6 +47,29 @@ using test_support::GuardedState;
 using test_support::TakeSnapshot;
 
 const wchar_t kScratchKey[] = L"Software\\Tarnvale scheme registration test";
+
+using test_support::ExpectedValue;
+using test_support::kExpectedSchemeValues;
+using test_support::kExpectedSettingsValues;
+
+// The tests' literal rows (test_support/expected_registration.h) for |proxy|.
+template <size_t kCount>
+std::vector<RegistrationValue> ExpectedRows(const ExpectedValue (&rows)[kCount],
+                                            const std::wstring& proxy) {
+  std::vector<RegistrationValue> values;
+  for (const ExpectedValue& row : rows) {
+    values.push_back({row.key, row.name ? row.name : L"", test_support::ExpectedData(row, proxy)});
+  }
+  return values;
+}
+
+// The key of test_support::kExpectedOwnedKeys that |key| is or lies below; null: none.
+const wchar_t* OwnerOf(const std::wstring& key) {
+  for (const wchar_t* owned : test_support::kExpectedOwnedKeys) {
+    if (key == owned || key.rfind(std::wstring(owned) + L"\\", 0) == 0) return owned;
+  }
+  return nullptr;
+}
 
 std::wstring TempFolder() {
   wchar_t folder[MAX_PATH + 1] = {};
@@ -382,19 +409,21 @@ class SchemeRegistrationTest : public ::testing::Test {
   }
   // Every value of both parts, exactly as written for |proxy|.
   void ExpectRegisteredFor(const std::wstring& proxy) {
-    for (Part part : {Part::kScheme, Part::kSettings}) {
-      for (const RegistrationValue& value : ValuesOf(part, proxy)) {
+    for (const auto& values : {ExpectedRows(kExpectedSchemeValues, proxy),
+                               ExpectedRows(kExpectedSettingsValues, proxy)}) {
+      for (const RegistrationValue& value : values) {
         EXPECT_EQ(Value(value.key, value.name), value.data) << value.key << L" " << value.name;
       }
     }
   }
+  // No key the registration owns, and not its value in the shared RegisteredApplications key.
   void ExpectNothingLeft() {
-    EXPECT_FALSE(KeyExists(kSchemeKey));
-    EXPECT_FALSE(KeyExists(kProgIdKey));
-    EXPECT_FALSE(KeyExists(kCapabilitiesKey));
-    EXPECT_FALSE(KeyExists(L"Software\\Tarnvale Launcher Proxy"));
-    EXPECT_EQ(Value(kRegisteredApplicationsKey, launcher_proxy::kRegisteredApplicationValue),
-              L"(absent)");
+    for (const wchar_t* key : test_support::kExpectedOwnedKeys) EXPECT_FALSE(KeyExists(key)) << key;
+    for (const RegistrationValue& value : ExpectedRows(kExpectedSettingsValues, L"")) {
+      if (OwnerOf(value.key) == nullptr) {
+        EXPECT_EQ(Value(value.key, value.name), L"(absent)") << value.key;
+      }
+    }
   }
 
   // The list of installations by its values' names, the most recently installed first.
@@ -446,27 +475,62 @@ using Listing = std::vector<std::wstring>;
 const wchar_t kProxy[] = L"C:\\Games\\tarnvale\\TarnvaleLauncherProxy.exe";
 const wchar_t kProxyElsewhere[] = L"D:\\Other way\\TarnvaleLauncherProxy.exe";
 
+// The list the registration writes (scheme_registration/registry_entries.h) against the tests'
+// own statement of it, row for row and in order: each part's command last, which its removal
+// relies on. The keys that a part removes when they are left empty: every one of its own, each
+// before its parent, and none that others share.
+TEST(SchemeRegistrationRulesTest, TheListIsTheExpectedRegistration) {
+  const std::wstring proxy = L"C:\\Games\\tarnvale\\TarnvaleLauncherProxy.exe";
+  const struct {
+    Part part;
+    std::vector<RegistrationValue> expected;
+  } kParts[] = {{Part::kScheme, ExpectedRows(kExpectedSchemeValues, proxy)},
+                {Part::kSettings, ExpectedRows(kExpectedSettingsValues, proxy)}};
+  for (const auto& p : kParts) {
+    SCOPED_TRACE(p.part == Part::kScheme ? "the scheme" : "the Settings entry");
+    const std::vector<RegistrationValue> values = ValuesOf(p.part, proxy);
+    ASSERT_EQ(values.size(), p.expected.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(values[i].key, p.expected[i].key) << i;
+      EXPECT_EQ(values[i].name, p.expected[i].name) << i;
+      EXPECT_EQ(values[i].data, p.expected[i].data) << i;
+    }
+    EXPECT_EQ(CommandKeyOf(p.part), p.expected.back().key);
+
+    const std::vector<std::wstring> keys = KeysOf(p.part);
+    const auto position = [&keys](const std::wstring& key) {
+      return std::find(keys.begin(), keys.end(), key) - keys.begin();
+    };
+    for (const RegistrationValue& value : p.expected) {
+      const wchar_t* owner = OwnerOf(value.key);
+      if (owner == nullptr) {
+        EXPECT_EQ(position(value.key), static_cast<ptrdiff_t>(keys.size())) << value.key;
+        continue;
+      }
+      // The value's key and each parent up to the owned key, each after its subkeys.
+      ptrdiff_t below = -1;
+      for (std::wstring key = value.key; key.size() >= wcslen(owner);
+           key.resize(key.rfind(L'\\'))) {
+        ASSERT_LT(position(key), static_cast<ptrdiff_t>(keys.size())) << key;
+        EXPECT_GT(position(key), below) << key;
+        below = position(key);
+        if (key.size() == wcslen(owner)) break;
+      }
+    }
+    for (const std::wstring& key : keys) EXPECT_NE(OwnerOf(key), nullptr) << key;
+  }
+  // The keys removed whole, keys and all, by the per-user remove file.
+  std::vector<std::wstring> owned = OwnedKeysOf(Part::kScheme);
+  for (const std::wstring& key : OwnedKeysOf(Part::kSettings)) owned.push_back(key);
+  EXPECT_EQ(owned, std::vector<std::wstring>(std::begin(test_support::kExpectedOwnedKeys),
+                                             std::end(test_support::kExpectedOwnedKeys)));
+}
+
 TEST_F(SchemeRegistrationTest, RegistersEveryValueExactly) {
   const Outcome outcome = Register(place_, kProxy, false);
   EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
-  EXPECT_EQ(Value(kSchemeKey, L""), L"URL:Tarnvale Protocol");
-  EXPECT_EQ(Value(kSchemeKey, L"URL Protocol"), L"");
-  EXPECT_EQ(Value(std::wstring(kSchemeKey) + L"\\DefaultIcon", L""),
-            L"\"C:\\Games\\tarnvale\\TarnvaleLauncherProxy.exe\",0");
-  EXPECT_EQ(Value(std::wstring(kSchemeKey) + L"\\shell\\open\\command", L""),
-            L"\"C:\\Games\\tarnvale\\TarnvaleLauncherProxy.exe\" \"%1\"");
-  EXPECT_EQ(Value(kProgIdKey, L""), L"Tarnvale link");
-  EXPECT_EQ(Value(std::wstring(kProgIdKey) + L"\\DefaultIcon", L""),
-            L"\"C:\\Games\\tarnvale\\TarnvaleLauncherProxy.exe\",0");
-  EXPECT_EQ(Value(std::wstring(kProgIdKey) + L"\\shell\\open\\command", L""),
-            L"\"C:\\Games\\tarnvale\\TarnvaleLauncherProxy.exe\" \"%1\"");
-  EXPECT_EQ(Value(kCapabilitiesKey, L"ApplicationName"), L"Tarnvale Launcher Proxy");
-  EXPECT_EQ(Value(kCapabilitiesKey, L"ApplicationDescription"),
-            L"Opens tarnvale: links in the Tarnvale launcher.");
-  EXPECT_EQ(Value(std::wstring(kCapabilitiesKey) + L"\\URLAssociations", L"tarnvale"),
-            L"TarnvaleLauncherProxy.tarnvale");
-  EXPECT_EQ(Value(kRegisteredApplicationsKey, L"Tarnvale Launcher Proxy"),
-            L"Software\\Tarnvale Launcher Proxy\\Capabilities");
+  // Each of them REG_SZ: Value() names any other type.
+  ExpectRegisteredFor(kProxy);
 
   EXPECT_EQ(Unregister(place_, kProxy).result, Result::kDone);
   ExpectNothingLeft();

@@ -8,6 +8,7 @@
 
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "tarnvale_product.h"
 #include "tarnvale_version.h"
 #include "test_support/binary_folder.h"
 #include "test_support/executable_facts.h"
@@ -40,7 +41,7 @@ class ExecutableResourcesTest : public ::testing::Test {
 };
 
 // Both programs carry the build's one version (tarnvale_version.h, from project(VERSION)) and
-// their own names.
+// their own names (the proxy's: tarnvale_product.h, from cmake/product_names.cmake).
 TEST(VersionResourceTest, EachProgramCarriesTheBuildsVersionAndItsNames) {
   const struct {
     std::wstring exe;
@@ -48,8 +49,7 @@ TEST(VersionResourceTest, EachProgramCarriesTheBuildsVersionAndItsNames) {
     const wchar_t* internal_name;
     const wchar_t* original_filename;
   } kPrograms[] = {
-      {ProxyExe(), L"Tarnvale Launcher Proxy", L"Tarnvale Launcher Proxy",
-       L"Tarnvale Launcher Proxy"},
+      {ProxyExe(), TARNVALE_PRODUCT_NAME_W, TARNVALE_PRODUCT_NAME_W, TARNVALE_PRODUCT_NAME_W},
       {BinaryFolder() + L"TarnvaleLinkCheck.exe", L"Tarnvale Link Check", L"TarnvaleLinkCheck",
        L"TarnvaleLinkCheck.exe"},
   };

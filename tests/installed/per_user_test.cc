@@ -124,7 +124,8 @@ void PerUserTest::ImportAndRemove(bool proxy_gone) {
   const std::vector<std::vector<std::wstring>> before = UserSnapshot();
   const bool had_registered_applications =
       RegistryKeyExists(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey);
-  // Windows always has the user's Classes key; a fresh Wine prefix may not, until a first write.
+  // Windows always has HKCU\Software\Classes (the user's classes hive is mounted there); a
+  // fresh Wine prefix has none until something is written below it.
   const bool had_classes = RegistryKeyExists(HKEY_CURRENT_USER, L"Software\\Classes");
   const std::wstring folder = ScratchFolder() + L"J\u00fcrgen \u0141ukasz\\AppData\\Tarnvale\\";
   MakeFolders(folder);
@@ -171,6 +172,7 @@ void PerUserTest::ImportAndRemove(bool proxy_gone) {
     ::RegDeleteKeyW(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey);
   }
   if (!had_classes) {
+    EXPECT_TRUE(RunningUnderWine()) << "no HKCU\\Software\\Classes before the import";
     EXPECT_TRUE(NamesUnder(L"Software\\Classes").empty());
     ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Classes");
   }
