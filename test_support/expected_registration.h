@@ -4,7 +4,7 @@
 #include <string>
 
 // What every way registers, stated for the tests once, in literal text of their own: nothing
-// here is built from the product's names (launcher_proxy/scheme_names.h) or its list
+// here is built from the product's names (scheme_registration/scheme_names.h) or its list
 // (scheme_registration/registry_entries.h), so that a wrong name there fails a test instead of
 // passing through both. scheme_registration_test holds the product's list against these rows;
 // the other tests check and plant registrations through them (test_support/test_scheme.h).

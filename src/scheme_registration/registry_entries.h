@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher_proxy/scheme_names.h"
+#include "scheme_registration/scheme_names.h"
 #include "scheme_registration/registration_values.h"
 
 // What the registration writes, one row per value: the one list that the installers' DLL, the
