@@ -9,7 +9,7 @@ namespace link_check {
 namespace {
 
 Finding Problem(const char* check, const std::wstring& text) {
-  return {check, Verdict::kProblem, text, L"what to do", {}};
+  return {check, Verdict::kProblem, text, L"what to do", {}, L"", false};
 }
 
 bool Contains(const std::wstring& text, const std::wstring& part) {
@@ -17,8 +17,8 @@ bool Contains(const std::wstring& text, const std::wstring& part) {
 }
 
 TEST(PlayerPageTest, ProblemsReadOnceInPlainWords) {
-  const Finding ok = {"scheme.command", Verdict::kOk, L"fine", L"", {}};
-  const Finding note = {"log.folder", Verdict::kNote, L"no log yet", L"", {}};
+  const Finding ok = {"scheme.command", Verdict::kOk, L"fine", L"", {}, L"", false};
+  const Finding note = {"log.folder", Verdict::kNote, L"no log yet", L"", {}, L"", false};
   const PlayerPage intact = MakePlayerPage({ok, note});
   EXPECT_FALSE(intact.problems_found);
   EXPECT_TRUE(Contains(intact.verdict, L"should start the game"));
@@ -47,7 +47,7 @@ TEST(PlayerPageTest, ProblemsReadOnceInPlainWords) {
 
 TEST(PlayerPageTest, RepairResultNamesTheUndoFileOrWhatFailed) {
   const std::wstring undo = L"C:\\Users\\p\\AppData\\Local\\tarnvale\\undo.reg";
-  const Finding mended = {"repair.result", Verdict::kOk, L"Mended", L"", {}};
+  const Finding mended = {"repair.result", Verdict::kOk, L"Mended", L"", {}, L"", false};
   const Finding failed = Problem("repair.result", L"The repair did not start.");
   EXPECT_TRUE(PlayerRepairResult({}, undo).empty());
   EXPECT_TRUE(Contains(PlayerRepairResult({mended}, undo), L"double-click this file: " + undo));
