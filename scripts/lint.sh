@@ -2,8 +2,8 @@
 # The code's format and lint checks, as the test command runs them.
 #
 #   scripts/lint.sh format [--fix]        clang-format (.clang-format) on every C++ file of the
-#                                         tree (src/, tests/, test_support/, bench/): lists what
-#                                         differs and fails; --fix rewrites the files instead
+#                                         tree (src/, tests/, test_support/, bench/, packaging/):
+#                                         lists what differs and fails; --fix rewrites the files
 #   scripts/lint.sh tidy BUILD_DIR [ARG...]
 #                                         clang-tidy (.clang-tidy) on every source of src/ that
 #                                         BUILD_DIR/compile_commands.json compiles; each ARG goes
@@ -17,7 +17,7 @@ clang_format=${CLANG_FORMAT:-clang-format-14}
 clang_tidy=${CLANG_TIDY:-clang-tidy-14}
 
 # Every folder that holds C++ code.
-cpp_folders=(src tests test_support bench)
+cpp_folders=(src tests test_support bench packaging)
 
 need() {
   command -v "$1" >/dev/null || { echo "$1 not found: scripts/setup.sh installs it" >&2; exit 1; }
