@@ -636,7 +636,8 @@ TEST_P(NsisUninstallTest, AnUninstallThatCannotDeleteTheProxyLeavesTheRegistrati
 
 // A studio's install that fails after the kit's install macro (a later Abort), its .onInstFailed
 // inserting TarnvaleInstallFailed (tests/installed/nsis/failing_install_test.nsi): the
-// registration is as the install found it, none, or another installation's.
+// registration is as the install found it, none, another installation's, or another program's
+// that the install took over (/TAKESCHEME=1), its values exactly as they were.
 using NsisFailingInstallTest = InstallerFixture;
 
 TEST_F(NsisFailingInstallTest, TheRegistrationIsPutBackAsTheInstallFoundIt) {
@@ -647,19 +648,33 @@ TEST_F(NsisFailingInstallTest, TheRegistrationIsPutBackAsTheInstallFoundIt) {
   const std::wstring folder = ScratchFolder() + L"failing install";
   const std::wstring other_folder = ScratchFolder() + L"other way\\";
   const std::wstring other = other_folder + kProxyFileName;
-  for (const bool another_installation : {false, true}) {
-    SCOPED_TRACE(another_installation ? "another installation's before" : "none before");
+  const std::wstring other_program = ScratchFolder() + L"other program\\other.exe";
+  enum class Before { kNone, kAnotherInstallation, kAnotherProgram };
+  for (const Before before_install :
+       {Before::kNone, Before::kAnotherInstallation, Before::kAnotherProgram}) {
+    SCOPED_TRACE(before_install == Before::kNone ? "none before"
+                 : before_install == Before::kAnotherInstallation
+                     ? "another installation's before"
+                     : "another program's, taken over");
     StartAfresh();
-    if (another_installation) {
+    std::wstring options;
+    if (before_install == Before::kAnotherInstallation) {
       MakeFolders(other_folder);
       ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), other.c_str(), FALSE));
       RegisterSchemeFor(HKEY_LOCAL_MACHINE, other);
+    } else if (before_install == Before::kAnotherProgram) {
+      RegisterSchemeFor(HKEY_LOCAL_MACHINE, other_program);
+      options = L" /TAKESCHEME=1";
     }
-    EXPECT_EQ(RunProcess(installer, L"\"" + installer + L"\" /S /D=" + folder), 2u);
-    if (another_installation) {
+    const std::string before = TakeSnapshot({SchemeKey()});
+    EXPECT_EQ(RunProcess(installer, L"\"" + installer + L"\" /S" + options + L" /D=" + folder), 2u);
+    if (before_install == Before::kNone) {
+      ExpectNothingRegistered();
+    } else if (before_install == Before::kAnotherInstallation) {
+      // Registered again for that proxy, by the install rule (with its DefaultIcon).
       ExpectSchemeRegisteredFor(other);
     } else {
-      ExpectNothingRegistered();
+      EXPECT_EQ(TakeSnapshot({SchemeKey()}), before);
     }
   }
 }
