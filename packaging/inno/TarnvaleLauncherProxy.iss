@@ -78,6 +78,14 @@ external 'TarnvaleRegisterScheme@files:TarnvaleSchemeRegistration.dll stdcall se
 function TarnvaleUnregisterSchemeInUninstall(ProxyPath: String; Reason: String;
   ReasonUnits: Integer): Integer;
 external 'TarnvaleUnregisterScheme@{app}\TarnvaleSchemeRegistration.dll stdcall uninstallonly delayload';
+// For an uninstall that stops because the proxy cannot be deleted: the programs the commands
+// name before the unregister, and the undo that puts back what it removed.
+function TarnvaleReadRegisteredProgramsInUninstall(SchemeProgram: String;
+  SettingsProgram: String; Units: Integer): Integer;
+external 'TarnvaleReadRegisteredPrograms@{app}\TarnvaleSchemeRegistration.dll stdcall uninstallonly delayload';
+function TarnvaleUndoUnregisterSchemeInUninstall(ProxyPath: String; SchemeBefore: String;
+  SettingsBefore: String; Reason: String; ReasonUnits: Integer): Integer;
+external 'TarnvaleUndoUnregisterScheme@{app}\TarnvaleSchemeRegistration.dll stdcall uninstallonly delayload';
 function TarnvaleWriteInstallRecordInSetup(Folder: String; Reason: String;
   ReasonUnits: Integer): Integer;
 external 'TarnvaleWriteInstallRecord@files:TarnvaleSchemeRegistration.dll stdcall setuponly';
@@ -143,19 +151,30 @@ begin
   end;
 end;
 
-// Before the uninstaller deletes the files; it never fails the uninstall.
+// Before the uninstaller deletes the files. The proxy goes first, right after its registration:
+// when it cannot be deleted (held open by another program, or denied), the installation stays,
+// so its registration is put back as it was and the uninstall stops (Abort, at usUninstall,
+// before the uninstaller removes anything). A registration fault never fails the uninstall.
 <event('CurUninstallStepChanged')>
 procedure TarnvaleUnregisterBeforeUninstall(CurUninstallStep: TUninstallStep);
 var
   Outcome: Integer;
-  Reason: String;
+  Reason, SchemeBefore, SettingsBefore: String;
+  Unregistered: Boolean;
 begin
   if CurUninstallStep <> usUninstall then
     exit;
+  Unregistered := False;
   Reason := StringOfChar(#0, TarnvaleReasonUnits);
   try
+    SchemeBefore := StringOfChar(#0, TarnvaleReasonUnits);
+    SettingsBefore := StringOfChar(#0, TarnvaleReasonUnits);
+    TarnvaleReadRegisteredProgramsInUninstall(SchemeBefore, SettingsBefore, TarnvaleReasonUnits);
+    SchemeBefore := TarnvaleReasonText(SchemeBefore);
+    SettingsBefore := TarnvaleReasonText(SettingsBefore);
     Outcome := TarnvaleUnregisterSchemeInUninstall(TarnvaleProxyPath, Reason,
                                                    TarnvaleReasonUnits);
+    Unregistered := True;
     Reason := TarnvaleReasonText(Reason);
     if Outcome = 1 then
       Log(Reason)
@@ -163,6 +182,23 @@ begin
       Log('The tarnvale: scheme was left as it was (' + IntToStr(Outcome) + '): ' + Reason);
   except
     Log('The tarnvale: scheme was left as it was: ' + GetExceptionMessage);
+  end;
+  if FileExists(TarnvaleProxyPath) and not DeleteFile(TarnvaleProxyPath) then begin
+    Outcome := 0;
+    Reason := StringOfChar(#0, TarnvaleReasonUnits);
+    if Unregistered then begin
+      try
+        Outcome := TarnvaleUndoUnregisterSchemeInUninstall(TarnvaleProxyPath, SchemeBefore,
+          SettingsBefore, Reason, TarnvaleReasonUnits);
+      except
+        Reason := GetExceptionMessage;
+        Outcome := 2;
+      end;
+    end;
+    Log(TarnvaleProxyPath + ' cannot be deleted: the uninstall stops, and the tarnvale: scheme ' +
+        'is as it was (' + IntToStr(Outcome) + '): ' + TarnvaleReasonText(Reason));
+    UnloadDLL(ExpandConstant('{app}\TarnvaleSchemeRegistration.dll'));
+    Abort;
   end;
   if TarnvaleLauncherFolder <> '' then begin
     Reason := StringOfChar(#0, TarnvaleReasonUnits);

@@ -110,8 +110,10 @@ Var TarnvaleSchemeResult
   StrCpy ${OUT} "${OUT}\${TARNVALE_PROXY_NAME}"
 !macroend
 
-; What TarnvaleInstallProxy found before it registered the proxy, for TarnvaleInstallFailed.
+; What TarnvaleInstallProxy found before it registered the proxy, for TarnvaleInstallFailed: the
+; program the scheme named, and the scheme's own values saved (empty when they did not fit).
 Var TarnvaleSchemeBefore
+Var TarnvaleSchemeValuesBefore
 Var TarnvaleSchemeWritten
 
 !macro TarnvaleInstallProxy TAKEOVER
@@ -130,6 +132,8 @@ Var TarnvaleSchemeWritten
   !insertmacro _TarnvaleProxyPath $2
   System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleReadRegisteredPrograms(w .r3, w .r0, i ${NSIS_MAX_STRLEN}) ?u"
   StrCpy $TarnvaleSchemeBefore $3
+  System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleSaveSchemeValues(w .r3, i ${NSIS_MAX_STRLEN}) ?u"
+  StrCpy $TarnvaleSchemeValuesBefore $3
   StrCpy $TarnvaleSchemeWritten 1
   ; The path travels in a register, never inside the call's text, whatever the folder holds.
   System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleRegisterScheme(w r2, i r1, w .r3, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
@@ -151,20 +155,24 @@ Var TarnvaleSchemeWritten
 !macroend
 
 ; In the installer's .onInstFailed: an install that fails after TarnvaleInstallProxy registered the
-; proxy puts back what was there before, another installation's registration or none.
+; proxy puts back what was there before: another installation's registration, another program's
+; that it took over, or none.
 !macro TarnvaleInstallFailed
   ${If} $TarnvaleSchemeWritten == 1
     Push $0
     Push $1
     Push $2
     Push $3
+    Push $4
     ; The DLL is in $PLUGINSDIR still: the install macro put it there, and the folder goes when
     ; the installer ends.
     !insertmacro _TarnvaleProxyPath $1
     StrCpy $2 $TarnvaleSchemeBefore
-    System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleUndoRegisterScheme(w r1, w r2, w .r3, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
+    StrCpy $4 $TarnvaleSchemeValuesBefore
+    System::Call "$PLUGINSDIR\${TARNVALE_SCHEME_DLL_NAME}::TarnvaleUndoRegisterSchemeWithValues(w r1, w r2, w r4, w .r3, i ${NSIS_MAX_STRLEN}) i .r0 ?u"
     DetailPrint "The install failed; the tarnvale: scheme is as it was ($0): $3"
     StrCpy $TarnvaleSchemeWritten 0
+    Pop $4
     Pop $3
     Pop $2
     Pop $1

@@ -10,6 +10,7 @@
 #include "base/win/scoped_handle.h"
 #include "scheme_registration/reason_buffer.h"
 #include "scheme_registration/scheme_registration.h"
+#include "scheme_registration/scheme_values.h"
 
 namespace scheme_registration {
 namespace {
@@ -75,6 +76,28 @@ extern "C" int __stdcall TarnvaleUndoRegisterScheme(const wchar_t* proxy_path,
                                                     int reason_units) {
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
   return Returned(UndoRegister(MachinePlace(), PathOrEmpty(proxy_path), PathOrEmpty(scheme_before)),
+                  reason, reason_units);
+}
+
+extern "C" int __stdcall TarnvaleSaveSchemeValues(wchar_t* saved, int units) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  const std::wstring values = SaveSchemeValues(MachinePlace());
+  // A save cut short would put back other values than were there: none, rather.
+  if (values.empty() || units <= 0 || values.size() >= static_cast<size_t>(units)) {
+    CopyReason(std::wstring(), saved, units);
+    return static_cast<int>(Result::kFailed);
+  }
+  CopyReason(values, saved, units);
+  return static_cast<int>(Result::kDone);
+}
+
+extern "C" int __stdcall TarnvaleUndoRegisterSchemeWithValues(const wchar_t* proxy_path,
+                                                              const wchar_t* scheme_before,
+                                                              const wchar_t* saved_values,
+                                                              wchar_t* reason, int reason_units) {
+  using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
+  return Returned(UndoRegister(MachinePlace(), PathOrEmpty(proxy_path), PathOrEmpty(scheme_before),
+                               PathOrEmpty(saved_values)),
                   reason, reason_units);
 }
 

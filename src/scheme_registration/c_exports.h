@@ -30,6 +30,16 @@ int __stdcall TarnvaleReadRegisteredPrograms(wchar_t* scheme_program, wchar_t* s
                                              int units);
 int __stdcall TarnvaleUndoRegisterScheme(const wchar_t* proxy_path, const wchar_t* scheme_before,
                                          wchar_t* reason, int reason_units);
+// An install that may take the scheme over from another program saves the scheme's own values
+// before it registers (scheme_values.h): 0 with the save in |saved|, or 2 with |saved| empty when
+// a value cannot be read or the save does not fit in |units| units with its terminator (then the
+// undo cannot put another program's values back). The undo given the save puts them back exactly,
+// and is otherwise TarnvaleUndoRegisterScheme.
+int __stdcall TarnvaleSaveSchemeValues(wchar_t* saved, int units);
+int __stdcall TarnvaleUndoRegisterSchemeWithValues(const wchar_t* proxy_path,
+                                                   const wchar_t* scheme_before,
+                                                   const wchar_t* saved_values, wchar_t* reason,
+                                                   int reason_units);
 int __stdcall TarnvaleUndoUnregisterScheme(const wchar_t* proxy_path, const wchar_t* scheme_before,
                                            const wchar_t* settings_before, wchar_t* reason,
                                            int reason_units);

@@ -2,7 +2,9 @@
 // immediate action reads the registration as it is before the script runs:
 //
 //   TarnvaleReadRegistrationAction    sets TarnvaleSchemeBefore and TarnvaleSettingsBefore to the
-//                                     programs the two parts' commands name (empty: none)
+//                                     programs the two parts' commands name (empty: none), and
+//                                     TarnvaleSchemeValuesBefore to the scheme's values, saved
+//                                     (scheme_values.h: text without '|')
 //
 // The others are deferred or rollback actions, run as the system without impersonation, each
 // reading its CustomActionData, which the package sets from the installation's folder and those
@@ -12,7 +14,8 @@
 //                                       <TARNVALE_SCHEME_TAKEOVER>
 //                                       (Installed: empty at a first install, set at a repair)
 //   TarnvaleUnregisterSchemeAction      <proxy>|<UserSID: the uninstalling user>
-//   TarnvaleUndoRegisterSchemeAction    <proxy>|<the scheme's program before>
+//   TarnvaleUndoRegisterSchemeAction    <proxy>|<the scheme's program before>|<the scheme's
+//                                       values before, saved>
 //   TarnvaleUndoUnregisterSchemeAction  <proxy>|<the scheme's program before>|<the Settings
 //                                       entry's program before>
 //   TarnvaleWriteInstallRecordAction    <launcher folder>
@@ -35,6 +38,7 @@
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/rollback.h"
 #include "scheme_registration/scheme_registration.h"
+#include "scheme_registration/scheme_values.h"
 #include "scheme_registration/take_over_command.h"
 
 namespace scheme_registration {
@@ -154,6 +158,8 @@ extern "C" UINT __stdcall TarnvaleReadRegistrationAction(MSIHANDLE install) {
   ::MsiSetPropertyW(install, L"TarnvaleSchemeBefore", ProgramRegisteredFor(Part::kScheme).c_str());
   ::MsiSetPropertyW(install, L"TarnvaleSettingsBefore",
                     ProgramRegisteredFor(Part::kSettings).c_str());
+  ::MsiSetPropertyW(install, L"TarnvaleSchemeValuesBefore",
+                    SaveSchemeValues(MachinePlace()).c_str());
   return ERROR_SUCCESS;
 }
 
@@ -162,7 +168,8 @@ extern "C" UINT __stdcall TarnvaleUndoRegisterSchemeAction(MSIHANDLE install) {
   using namespace scheme_registration;  // NOLINT(google-build-using-namespace)
   std::wstring data = CustomActionData(install);
   const std::wstring proxy = TakeField(data);
-  Log(install, kLogPrefix + UndoRegister(MachinePlace(), proxy, data).reason);
+  const std::wstring scheme_before = TakeField(data);
+  Log(install, kLogPrefix + UndoRegister(MachinePlace(), proxy, scheme_before, data).reason);
   return ERROR_SUCCESS;
 }
 

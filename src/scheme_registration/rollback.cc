@@ -1,9 +1,12 @@
 #include "scheme_registration/rollback.h"
 
 #include "scheme_registration/installation_list.h"
+#include "scheme_registration/registration_lock.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/registry_edit.h"
 #include "scheme_registration/same_file.h"
+#include "scheme_registration/scheme_values.h"
+#include "scheme_registration/shell_notification.h"
 
 namespace scheme_registration {
 namespace {
@@ -15,7 +18,7 @@ bool NamedThisProxy(const std::wstring& before, const std::wstring& proxy) {
 }  // namespace
 
 Outcome UndoRegister(const RegistryPlace& place, const std::wstring& proxy,
-                     const std::wstring& scheme_before) {
+                     const std::wstring& scheme_before, const std::wstring& scheme_values_before) {
   if (NamedThisProxy(scheme_before, proxy)) {
     return Outcome{Result::kDone, L"the registration was this installation's before: it stays."};
   }
@@ -26,6 +29,19 @@ Outcome UndoRegister(const RegistryPlace& place, const std::wstring& proxy,
       outcome.result = restored.result;
     }
     outcome.reason += L" " + restored.reason;
+  } else if (SavedSchemeHasCommand(scheme_values_before)) {
+    // Another program's: its own values, over whatever the uninstall rule left or handed over.
+    const RegistrationLock lock;
+    bool changed = false;
+    std::wstring reason;
+    if (PutBackSchemeValues(place, scheme_values_before, changed, reason)) {
+      outcome.reason += L" The tarnvale: scheme is another program's again, as it was before.";
+    } else {
+      outcome.result = Result::kFailed;
+      outcome.reason +=
+          L" The other program's tarnvale: scheme is not put back entirely: " + reason;
+    }
+    if (changed) TellShellAssociationsChanged();
   }
   return outcome;
 }

@@ -13,10 +13,12 @@ namespace scheme_registration {
 
 // Undoes Register(|proxy|): the registration this install wrote goes, and one that named another
 // installation's proxy before is written again for that proxy. One that named this proxy already
-// stays. One taken over from another program cannot be put back: that program's installer has to
-// repair it.
+// stays. One taken over from another program gets that program's values back exactly as
+// |scheme_values_before| saved them (scheme_values.h); without a save (empty), it cannot be put
+// back, and that program's installer has to repair it.
 Outcome UndoRegister(const RegistryPlace& place, const std::wstring& proxy,
-                     const std::wstring& scheme_before);
+                     const std::wstring& scheme_before,
+                     const std::wstring& scheme_values_before = std::wstring());
 
 // Undoes Unregister(|proxy|): each part whose command named |proxy| before is written again for
 // it, and nothing else. A part that named another installation, another program or nothing was

@@ -606,12 +606,13 @@ TEST_P(NsisUpgradeTest, TheNextReleaseUpgradesInPlaceAndKeepsItsUninstaller) {
 }
 
 // The proxy held open by another program when the uninstaller runs: the file cannot be deleted,
-// so the uninstall stops (NSIS's Abort, exit code 2) with the installation and its registration
-// as they were; once the file is free, it uninstalls. (Inno Setup's uninstaller goes on past a
-// file it cannot delete, which it leaves with the registration removed.)
-using NsisUninstallTest = KitTest;
+// so the uninstall stops (each kit's Abort: NSIS's exit code 2; Inno Setup's at usUninstall,
+// before its uninstaller removes anything) with the installation and its registration as they
+// were; once the file is free, it uninstalls.
+using UninstallHeldProxyTest = KitTest;
 
-TEST_P(NsisUninstallTest, AnUninstallThatCannotDeleteTheProxyLeavesTheRegistrationAsItWas) {
+TEST_P(UninstallHeldProxyTest, AnUninstallThatCannotDeleteTheProxyLeavesTheRegistrationAsItWas) {
+  const bool inno = std::string(GetParam().name) == kInno.name;
   InstallLauncherIn(ProgramFilesInstallFolder());
   ASSERT_TRUE(Install());
   const std::string before = TakeSnapshot({SchemeKey()});
@@ -622,10 +623,27 @@ TEST_P(NsisUninstallTest, AnUninstallThatCannotDeleteTheProxyLeavesTheRegistrati
     const RegistryString command = UninstallValue(GetParam(), L"UninstallString");
     ASSERT_EQ(command.status, ERROR_SUCCESS);
     const std::wstring uninstaller = command.value.substr(1, command.value.find(L'"', 1) - 1);
-    // _?= runs it in place, and so to its end.
-    EXPECT_EQ(RunProcess(uninstaller, command.value + L" /S _?=" + DefaultFolder()), 2u);
+    if (inno) {
+      // Inno Setup's uninstaller returns at once and goes on from a copy of itself: its log says
+      // when the kit stopped it, the undo done.
+      const std::wstring log = ScratchFolder() + L"held proxy uninstall.log";
+      RunProcess(uninstaller, command.value + L" " + GetParam().silent + L" /LOG=\"" + log + L"\"");
+      const std::string stopped = "cannot be deleted: the uninstall stops";
+      for (int i = 0; i < 600 && ReadSetupLog(log).find(stopped) == std::string::npos; ++i) {
+        ::Sleep(50);
+      }
+      ASSERT_NE(ReadSetupLog(log).find(stopped), std::string::npos) << ReadSetupLog(log);
+      for (int i = 0; i < 200 && PathExists(log) && !::DeleteFileW(log.c_str()); ++i) ::Sleep(50);
+    } else {
+      // _?= runs it in place, and so to its end.
+      EXPECT_EQ(RunProcess(uninstaller, command.value + L" /S _?=" + DefaultFolder()), 2u);
+    }
   }
   EXPECT_TRUE(PathExists(Proxy()));
+  // Inno Setup's uninstaller removed nothing either: the DLL's copy in {app} is there.
+  if (inno) {
+    EXPECT_TRUE(PathExists(DefaultFolder() + L"\\" + kSchemeDllName));
+  }
   EXPECT_TRUE(UninstallEntryExists(GetParam()));
   EXPECT_EQ(TakeSnapshot({SchemeKey()}), before);
   ExpectRegistrationFor(Proxy());
@@ -636,7 +654,8 @@ TEST_P(NsisUninstallTest, AnUninstallThatCannotDeleteTheProxyLeavesTheRegistrati
 
 // A studio's install that fails after the kit's install macro (a later Abort), its .onInstFailed
 // inserting TarnvaleInstallFailed (tests/installed/nsis/failing_install_test.nsi): the
-// registration is as the install found it, none, or another installation's.
+// registration is as the install found it, none, another installation's, or another program's
+// that the install took over (/TAKESCHEME=1), its values exactly as they were.
 using NsisFailingInstallTest = InstallerFixture;
 
 TEST_F(NsisFailingInstallTest, TheRegistrationIsPutBackAsTheInstallFoundIt) {
@@ -647,19 +666,33 @@ TEST_F(NsisFailingInstallTest, TheRegistrationIsPutBackAsTheInstallFoundIt) {
   const std::wstring folder = ScratchFolder() + L"failing install";
   const std::wstring other_folder = ScratchFolder() + L"other way\\";
   const std::wstring other = other_folder + kProxyFileName;
-  for (const bool another_installation : {false, true}) {
-    SCOPED_TRACE(another_installation ? "another installation's before" : "none before");
+  const std::wstring other_program = ScratchFolder() + L"other program\\other.exe";
+  enum class Before { kNone, kAnotherInstallation, kAnotherProgram };
+  for (const Before before_install :
+       {Before::kNone, Before::kAnotherInstallation, Before::kAnotherProgram}) {
+    SCOPED_TRACE(before_install == Before::kNone ? "none before"
+                 : before_install == Before::kAnotherInstallation
+                     ? "another installation's before"
+                     : "another program's, taken over");
     StartAfresh();
-    if (another_installation) {
+    std::wstring options;
+    if (before_install == Before::kAnotherInstallation) {
       MakeFolders(other_folder);
       ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), other.c_str(), FALSE));
       RegisterSchemeFor(HKEY_LOCAL_MACHINE, other);
+    } else if (before_install == Before::kAnotherProgram) {
+      RegisterSchemeFor(HKEY_LOCAL_MACHINE, other_program);
+      options = L" /TAKESCHEME=1";
     }
-    EXPECT_EQ(RunProcess(installer, L"\"" + installer + L"\" /S /D=" + folder), 2u);
-    if (another_installation) {
+    const std::string before = TakeSnapshot({SchemeKey()});
+    EXPECT_EQ(RunProcess(installer, L"\"" + installer + L"\" /S" + options + L" /D=" + folder), 2u);
+    if (before_install == Before::kNone) {
+      ExpectNothingRegistered();
+    } else if (before_install == Before::kAnotherInstallation) {
+      // Registered again for that proxy, by the install rule (with its DefaultIcon).
       ExpectSchemeRegisteredFor(other);
     } else {
-      ExpectNothingRegistered();
+      EXPECT_EQ(TakeSnapshot({SchemeKey()}), before);
     }
   }
 }
@@ -701,7 +734,7 @@ std::string KitName(const ::testing::TestParamInfo<Kit>& info) { return info.par
 
 INSTANTIATE_TEST_SUITE_P(Kits, KitTest, ::testing::ValuesIn(kKits), KitName);
 INSTANTIATE_TEST_SUITE_P(Kits, NsisUpgradeTest, ::testing::Values(kNsis), KitName);
-INSTANTIATE_TEST_SUITE_P(Kits, NsisUninstallTest, ::testing::Values(kNsis), KitName);
+INSTANTIATE_TEST_SUITE_P(Kits, UninstallHeldProxyTest, ::testing::ValuesIn(kKits), KitName);
 
 // A studio moving from one way to another: the second way, installed into its own folder, takes
 // the registration (it names a TarnvaleLauncherProxy.exe); removing the first then leaves it in

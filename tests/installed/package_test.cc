@@ -665,6 +665,31 @@ TEST_F(RolledBackRunTest, AnInstallGivesAnExpandableCommandBackToItsProxy) {
   ExpectSchemeRegisteredFor(other);
 }
 
+// TARNVALE_SCHEME_TAKEOVER=1 over another program, and the install fails late: the rollback puts
+// that program's values back exactly, with their types (a REG_EXPAND_SZ command and DefaultIcon),
+// from what the package read before the script ran.
+TEST_F(RolledBackRunTest, AnInstallThatTookTheSchemeOverGivesItBackToTheOtherProgram) {
+  const std::wstring command = L"\"%SystemDrive%\\Other program\\other.exe\" \"%1\"";
+  const BYTE* bytes = reinterpret_cast<const BYTE*>(command.c_str());
+  RegisterScheme(HKEY_LOCAL_MACHINE, REG_EXPAND_SZ,
+                 std::vector<BYTE>(bytes, bytes + (command.size() + 1) * sizeof(wchar_t)));
+  WriteStringValue(HKEY_LOCAL_MACHINE,
+                   std::wstring(kSchemeKey) + L"\\" + launcher_proxy::kIconSubkey, nullptr,
+                   L"%SystemDrive%\\Other program\\other.exe,1");
+  const GuardedState scheme =
+      GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kSchemeKey, KEY_WOW64_64KEY);
+  const std::string before = TakeSnapshot({scheme});
+  InstalledPackage failed;
+  const MsiexecRun run =
+      failed.Install(SecondProductPath(),
+                     InstallDir() + L" TARNVALE_SCHEME_TAKEOVER=1" + FailLate(), FailedExit());
+  EXPECT_TRUE(failed.StillInstalled().empty());
+  EXPECT_FALSE(PathExists(SecondProxy()));
+  EXPECT_NE(run.log.find("taken over from another program"), std::string::npos) << run.log;
+  EXPECT_EQ(TakeSnapshot({scheme}), before) << run.log;
+  scheme.Remove();
+}
+
 // The next release fails late. The older release was removed first, outside the new one's
 // transaction (RemoveExistingProducts right after InstallValidate, where this product's sequence
 // puts it, and where Wine 8's msiexec runs it here too), and the rollback, which read the

@@ -2,7 +2,7 @@
 ; Abort, and whose .onInstFailed inserts the kit's TarnvaleInstallFailed (kit_test builds it with
 ; the kit's defines, KIT_DIR and OUTFILE):
 ;
-;   <installer> /S /D=<folder>
+;   <installer> /S [/TAKESCHEME=1] /D=<folder>
 Unicode true
 !ifndef OUTFILE
   !error "define OUTFILE"
@@ -11,6 +11,7 @@ Unicode true
 ; No launcher of its own: the installation record is left out.
 !define TARNVALE_LAUNCHER_FOLDER ""
 !include "TarnvaleLauncherProxy.nsh"
+!include FileFunc.nsh
 
 Name "Tarnvale failing install test"
 OutFile "${OUTFILE}"
@@ -22,7 +23,9 @@ Function .onInstFailed
 FunctionEnd
 
 Section
-  !insertmacro TarnvaleInstallProxy 0
+  ${GetParameters} $0
+  ${GetOptions} $0 "/TAKESCHEME=" $1
+  !insertmacro TarnvaleInstallProxy $1
   ; The studio's next step fails.
   Abort
 SectionEnd
