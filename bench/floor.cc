@@ -86,8 +86,7 @@ bool FindLauncher(wchar_t* path) {
 #if defined(TARNVALE_FLOOR_READS_RECORD)
   if (ReadLauncherPathFromInstallationRecord(path, kLauncherPathChars) == 0) return false;
 #else
-  const DWORD length =
-      ::GetEnvironmentVariableW(kBenchLauncherVariable, path, kLauncherPathChars);
+  const DWORD length = ::GetEnvironmentVariableW(kBenchLauncherVariable, path, kLauncherPathChars);
   if (length == 0 || length >= kLauncherPathChars) return false;
 #endif
 #if defined(TARNVALE_FLOOR_CHECKS_ATTRIBUTES)

@@ -28,9 +28,9 @@
 #include "test_support/bench_variables.h"
 #include "test_support/binary_folder.h"
 #include "test_support/executable_facts.h"
+#include "test_support/installation_builder.h"
 #include "test_support/machine_state.h"
 #include "test_support/stand_in_processes.h"
-#include "test_support/installation_builder.h"
 #include "test_support/test_names.h"
 #include "test_support/test_paths.h"
 
@@ -40,9 +40,9 @@ using launcher_proxy::kLauncherFileName;
 using launcher_proxy::kMainProcessName;
 using test_support::BinaryFolder;
 using test_support::ExecutableFacts;
+using test_support::InstallationBuilder;
 using test_support::kLink;
 using test_support::StandInProcesses;
-using test_support::InstallationBuilder;
 
 const int kFullRuns = 30;
 const int kShortRuns = 3;
@@ -178,14 +178,13 @@ std::string Range(double low, double high) {
 std::string SummaryColumns(const std::vector<double>& values) {
   const Summary s = Summarize(values);
   char text[128];
-  std::snprintf(text, sizeof(text), "  %7.2f  %-13s  %-13s", s.median,
-                Range(s.p10, s.p90).c_str(), Range(s.min, s.max).c_str());
+  std::snprintf(text, sizeof(text), "  %7.2f  %-13s  %-13s", s.median, Range(s.p10, s.p90).c_str(),
+                Range(s.min, s.max).c_str());
   return text;
 }
 
 void PrintTable(const std::vector<Row>& rows, const SamplesByName& samples) {
-  std::printf("%-26s  %-41s%s\n", "", "until the program has exited",
-              "until the launcher runs");
+  std::printf("%-26s  %-41s%s\n", "", "until the program has exited", "until the launcher runs");
   std::printf("%-26s  %7s  %-13s  %-13s  %7s  %-13s  %s\n", "program", "median", "p10-p90",
               "min-max", "median", "p10-p90", "min-max");
   for (const Row& row : rows) {
@@ -209,8 +208,9 @@ void PrintLaunchTimes(const std::vector<Row>& rows, const SamplesByName& samples
   std::printf("== 1. Launch time, ms: %d runs of each, interleaved, after one warm-up round\n",
               runs);
   PrintTable(rows, samples);
-  std::printf("\nWhat each step costs: the floor minus the one it builds on (differences of "
-              "medians, ms)\n");
+  std::printf(
+      "\nWhat each step costs: the floor minus the one it builds on (differences of "
+      "medians, ms)\n");
   std::printf("%-36s %8s %9s  %s\n", "", "exited", "launcher", "the step");
   for (const Floor& floor : kFloors) {
     if (floor.base == nullptr) continue;
@@ -224,9 +224,10 @@ void PrintLaunchTimes(const std::vector<Row>& rows, const SamplesByName& samples
   PrintRatio(samples, kProxy, kReferenceFloor);
   PrintRatio(samples, kProxy, kBareFloor);
   const double ratio = RunningMedian(samples, kProxy) / RunningMedian(samples, kReferenceFloor);
-  std::printf("goal: the proxy until the launcher runs at most %.2fx the %s's, which does the "
-              "same work (medians): %s\n",
-              kGoal, kReferenceFloor, ratio <= kGoal ? "met" : "not met");
+  std::printf(
+      "goal: the proxy until the launcher runs at most %.2fx the %s's, which does the "
+      "same work (medians): %s\n",
+      kGoal, kReferenceFloor, ratio <= kGoal ? "met" : "not met");
 }
 
 bool MeasureAndPrintLine(const std::string& condition, const std::vector<Row>& pair, int runs) {
@@ -237,8 +238,8 @@ bool MeasureAndPrintLine(const std::string& condition, const std::vector<Row>& p
   const double floor_exited = ExitedMedian(samples, kReferenceFloor);
   const double floor_running = RunningMedian(samples, kReferenceFloor);
   std::printf("%-40s %8.2f %8.2f    %8.2f %8.2f    %6.2fx %7.2fx\n", condition.c_str(),
-              proxy_exited, proxy_running, floor_exited, floor_running,
-              proxy_exited / floor_exited, proxy_running / floor_running);
+              proxy_exited, proxy_running, floor_exited, floor_running, proxy_exited / floor_exited,
+              proxy_running / floor_running);
   std::fflush(stdout);
   return true;
 }
@@ -246,11 +247,10 @@ bool MeasureAndPrintLine(const std::string& condition, const std::vector<Row>& p
 // With the installation record pointing at a folder without a launcher, only the running
 // Tarnvale.exe can lead the proxy to one.
 bool ProxyFindsLauncherBesideMainApplication(InstallationBuilder& builder,
-                                             const BenchPaths& installation,
-                                             const Row& proxy) {
+                                             const BenchPaths& installation, const Row& proxy) {
   LaunchTimes times;
-  const bool found = builder.RecordFolder(installation.install_folder() + L"absent\\") &&
-                     TimeRow(proxy, times);
+  const bool found =
+      builder.RecordFolder(installation.install_folder() + L"absent\\") && TimeRow(proxy, times);
   return builder.RecordFolder(installation.install_folder()) && found;
 }
 
@@ -260,8 +260,7 @@ bool MeasureWithRunningProcesses(InstallationBuilder& builder, const BenchPaths&
                                  const std::map<std::string, Row>& rows, int runs) {
   const std::vector<Row> pair = {rows.at(kProxy), rows.at(kReferenceFloor)};
   std::printf("\n== 2. With more processes running, ms: median of %d, interleaved\n", runs);
-  std::printf("%-40s %-17s    %-17s    %s\n", "", "proxy", kReferenceFloor,
-              "proxy / lean floor");
+  std::printf("%-40s %-17s    %-17s    %s\n", "", "proxy", kReferenceFloor, "proxy / lean floor");
   std::printf("%-40s %8s %8s    %8s %8s    %7s %8s\n", "", "exited", "launcher", "exited",
               "launcher", "exited", "launcher");
   StandInProcesses others;
@@ -288,9 +287,10 @@ bool MeasureWithRunningProcesses(InstallationBuilder& builder, const BenchPaths&
     return false;
   }
   if (!MeasureAndPrintLine("Tarnvale.exe running, launcher beside it", pair, runs)) return false;
-  std::printf("(with Tarnvale.exe running the proxy also opens it, reads its path and token and "
-              "checks the launcher beside it;\n the %s's walk only stops there)\n",
-              kReferenceFloor);
+  std::printf(
+      "(with Tarnvale.exe running the proxy also opens it, reads its path and token and "
+      "checks the launcher beside it;\n the %s's walk only stops there)\n",
+      kReferenceFloor);
   return true;
 }
 
@@ -307,9 +307,11 @@ bool MeasureThroughShell(SchemeRegistration& scheme, const std::map<std::string,
                                   rows.at(kReferenceFloor)};
   SamplesByName samples;
   if (!MeasureInterleaved(paths, runs, samples)) return false;
-  std::printf("\n== 3. Through the shell, ms: ShellExecuteExW(\"open\") of the link, or "
-              "CreateProcessW of\n   the %s, %d runs of each, interleaved, after one warm-up "
-              "round\n", kReferenceFloor, runs);
+  std::printf(
+      "\n== 3. Through the shell, ms: ShellExecuteExW(\"open\") of the link, or "
+      "CreateProcessW of\n   the %s, %d runs of each, interleaved, after one warm-up "
+      "round\n",
+      kReferenceFloor, runs);
   PrintTable(paths, samples);
   const double added = RunningMedian(samples, kToProxy) - RunningMedian(samples, kToLauncher);
   const double floor_start = ExitedMedian(samples, kReferenceFloor);
@@ -371,16 +373,19 @@ int wmain(int argc, wchar_t** argv) {
   const int runs = option == L"--short" ? kShortRuns : kFullRuns;
   // By the proxy's own rule and snapshot loop, so that the two agree on what is running.
   if (launcher_proxy::FindProcessIdByName(kMainProcessName) != 0) {
-    std::fprintf(stderr, "%ls is running: the proxy would take the launcher beside it. "
-                         "Close it first.\n", kMainProcessName);
+    std::fprintf(stderr,
+                 "%ls is running: the proxy would take the launcher beside it. "
+                 "Close it first.\n",
+                 kMainProcessName);
     return 1;
   }
   // The installation record and the scheme's registration are machine-wide: written only where
   // the tests may write them too.
   if (!test_support::MachineChangesAllowed()) {
-    std::fprintf(stderr, "the benchmark would change this machine: %s\n"
-                         "(under Wine, scripts/bench.sh runs it in its own prefix and first "
-                         "removes what an interrupted run left there)\n",
+    std::fprintf(stderr,
+                 "the benchmark would change this machine: %s\n"
+                 "(under Wine, scripts/bench.sh runs it in its own prefix and first "
+                 "removes what an interrupted run left there)\n",
                  test_support::MachineChangesForThisRun().reason.c_str());
     return 1;
   }

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "base/win/scoped_handle.h"
-#include "scheme_registration/scheme_names.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/registry_edit.h"
 #include "scheme_registration/registry_place.h"
+#include "scheme_registration/scheme_names.h"
 #include "test_support/machine_state.h"
 
 namespace {

@@ -77,8 +77,7 @@ bool TimeStart(const std::wstring& what, const ProgramRun& run_program, LaunchTi
   if (!done) return false;
 
   if (!watch.signalled) {
-    std::fprintf(stderr, "%ls did not start a launcher within %lu ms\n", what.c_str(),
-                 kTimeoutMs);
+    std::fprintf(stderr, "%ls did not start a launcher within %lu ms\n", what.c_str(), kTimeoutMs);
     return false;
   }
   times.launcher_running_ms = MillisecondsBetween(start, watch.signalled_at);
@@ -92,43 +91,51 @@ bool TimeStart(const std::wstring& what, const ProgramRun& run_program, LaunchTi
 }  // namespace
 
 bool TimeLaunch(const std::wstring& program, const std::wstring& argument, LaunchTimes& times) {
-  return TimeStart(program, [&](DWORD& process_id, DWORD& exit_code) {
-    std::wstring command_line = L"\"" + program + L"\" " + argument;
-    const test_support::StartedProgram started = test_support::StartProgram(program, command_line);
-    if (!started.process.IsValid()) {
-      std::fprintf(stderr, "cannot start %ls, error %lu\n", program.c_str(), started.error);
-      return false;
-    }
-    const base::win::ScopedHandle& process = started.process;
-    process_id = started.id;
-    if (::WaitForSingleObject(process.Get(), kTimeoutMs) != WAIT_OBJECT_0) {
-      std::fprintf(stderr, "%ls did not exit within %lu ms\n", program.c_str(), kTimeoutMs);
-      ::TerminateProcess(process.Get(), 1);
-      return false;
-    }
-    return ::GetExitCodeProcess(process.Get(), &exit_code) != FALSE;
-  }, times);
+  return TimeStart(
+      program,
+      [&](DWORD& process_id, DWORD& exit_code) {
+        std::wstring command_line = L"\"" + program + L"\" " + argument;
+        const test_support::StartedProgram started =
+            test_support::StartProgram(program, command_line);
+        if (!started.process.IsValid()) {
+          std::fprintf(stderr, "cannot start %ls, error %lu\n", program.c_str(), started.error);
+          return false;
+        }
+        const base::win::ScopedHandle& process = started.process;
+        process_id = started.id;
+        if (::WaitForSingleObject(process.Get(), kTimeoutMs) != WAIT_OBJECT_0) {
+          std::fprintf(stderr, "%ls did not exit within %lu ms\n", program.c_str(), kTimeoutMs);
+          ::TerminateProcess(process.Get(), 1);
+          return false;
+        }
+        return ::GetExitCodeProcess(process.Get(), &exit_code) != FALSE;
+      },
+      times);
 }
 
 bool TimeShellOpen(const std::wstring& link, LaunchTimes& times) {
   const std::wstring what = L"the program the shell started for " + link;
-  return TimeStart(what, [&](DWORD&, DWORD& exit_code) {
-    // Returns once the handler has exited.
-    const test_support::ShellOpenResult opened = test_support::OpenThroughShell(link, kTimeoutMs);
-    if (!opened.opened) {
-      std::fprintf(stderr, "ShellExecuteExW of %ls failed, error %lu\n", link.c_str(),
-                   opened.error);
-      return false;
-    }
-    if (!opened.has_process) {
-      std::fprintf(stderr, "the shell opened %ls without starting a process\n", link.c_str());
-      return false;
-    }
-    if (!opened.exited) {
-      std::fprintf(stderr, "%ls did not exit within %lu ms\n", what.c_str(), kTimeoutMs);
-      return false;
-    }
-    exit_code = opened.exit_code;
-    return true;
-  }, times);
+  return TimeStart(
+      what,
+      [&](DWORD&, DWORD& exit_code) {
+        // Returns once the handler has exited.
+        const test_support::ShellOpenResult opened =
+            test_support::OpenThroughShell(link, kTimeoutMs);
+        if (!opened.opened) {
+          std::fprintf(stderr, "ShellExecuteExW of %ls failed, error %lu\n", link.c_str(),
+                       opened.error);
+          return false;
+        }
+        if (!opened.has_process) {
+          std::fprintf(stderr, "the shell opened %ls without starting a process\n", link.c_str());
+          return false;
+        }
+        if (!opened.exited) {
+          std::fprintf(stderr, "%ls did not exit within %lu ms\n", what.c_str(), kTimeoutMs);
+          return false;
+        }
+        exit_code = opened.exit_code;
+        return true;
+      },
+      times);
 }

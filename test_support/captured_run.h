@@ -9,8 +9,8 @@ namespace test_support {
 
 struct CapturedRun {
   DWORD exit_code = 0xDEADBEEF;  // All 32 bits.
-  std::string out;  // Its standard output, byte for byte.
-  std::string err;  // Its standard error.
+  std::string out;               // Its standard output, byte for byte.
+  std::string err;               // Its standard error.
 };
 
 // Runs |exe| with |command_line| (program name included), its standard output and error going

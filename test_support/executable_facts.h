@@ -12,9 +12,9 @@ namespace test_support {
 // signed and the DLLs it needs. The one PE reader of the tests and the benchmark.
 struct ExecutableFacts {
   size_t size_bytes = 0;
-  WORD machine = 0;    // IMAGE_FILE_MACHINE_*
-  bool is_64_bit = false;  // A PE32+ optional header.
-  WORD subsystem = 0;  // IMAGE_SUBSYSTEM_*
+  WORD machine = 0;              // IMAGE_FILE_MACHINE_*
+  bool is_64_bit = false;        // A PE32+ optional header.
+  WORD subsystem = 0;            // IMAGE_SUBSYSTEM_*
   WORD dll_characteristics = 0;  // IMAGE_DLLCHARACTERISTICS_*
   WORD subsystem_version_major = 0;
   WORD subsystem_version_minor = 0;
@@ -23,8 +23,8 @@ struct ExecutableFacts {
   // The size of the certificate table (the Authenticode signature); 0 when it is not signed.
   DWORD certificate_table_bytes = 0;
   // From the load configuration directory, where the linker puts one; 0 when there is none.
-  ULONGLONG security_cookie = 0;  // Address of the stack cookie of /GS.
-  DWORD guard_flags = 0;          // IMAGE_GUARD_*
+  ULONGLONG security_cookie = 0;           // Address of the stack cookie of /GS.
+  DWORD guard_flags = 0;                   // IMAGE_GUARD_*
   std::vector<std::string> imported_dlls;  // From the import directory, in its order.
   std::vector<std::string> delay_loaded_dlls;
 };

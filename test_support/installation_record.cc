@@ -24,8 +24,8 @@ DWORD WriteAs32BitInstaller(const std::wstring& programs_folder, DWORD type,
     command_line += kHex[b & 15];
   }
   command_line += L"\"";
-  const StartedProgram started = StartProgram(programs_folder + kRecordWriter, command_line,
-                                              std::wstring(), CREATE_NO_WINDOW);
+  const StartedProgram started =
+      StartProgram(programs_folder + kRecordWriter, command_line, std::wstring(), CREATE_NO_WINDOW);
   if (!started.process.IsValid()) return started.error;
   // Waited for here, not with WaitForExitCode: the benchmark writes records too, without gtest.
   DWORD status = ERROR_TIMEOUT;
@@ -39,9 +39,9 @@ DWORD WriteAs32BitInstaller(const std::wstring& programs_folder, DWORD type,
 
 DWORD WriteAs64BitProgram(DWORD type, const std::vector<BYTE>& data) {
   base::win::ScopedRegistryKey key;
-  LSTATUS status = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, nullptr, 0,
-                                     KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, key.Receive(),
-                                     nullptr);
+  LSTATUS status =
+      ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, nullptr, 0,
+                        KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, key.Receive(), nullptr);
   if (status != ERROR_SUCCESS) return status;
   return SetExactValue(key.Get(), kInstallFolderValue, type, data);
 }

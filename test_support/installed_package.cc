@@ -26,8 +26,8 @@ std::string LogText(const std::wstring& path) {
   std::string bytes = ReadFileBytes(path);
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    bytes = WideToUtf8(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2),
-                                    (bytes.size() - 2) / 2));
+    bytes = WideToUtf8(
+        std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2));
   }
   return bytes.empty() ? "(msiexec wrote no log)" : bytes;
 }
@@ -73,7 +73,8 @@ MsiexecRun InstalledPackage::Install(const std::wstring& msi, const std::wstring
     }
   }
   EXPECT_EQ(run.exit_code, expected_exit_code)
-      << "msiexec " << WideToUtf8(arguments) << "\nits log:\n" << Tail(run.log);
+      << "msiexec " << WideToUtf8(arguments) << "\nits log:\n"
+      << Tail(run.log);
   return run;
 }
 
@@ -91,7 +92,8 @@ bool InstalledPackage::Uninstall() {
     if (!ProductInstalled(product)) continue;
     const MsiexecRun run = RunMsiexec(L"/x " + product);
     EXPECT_EQ(run.exit_code, static_cast<DWORD>(ERROR_SUCCESS))
-        << "msiexec /x " << WideToUtf8(product) << "\nits log:\n" << Tail(run.log);
+        << "msiexec /x " << WideToUtf8(product) << "\nits log:\n"
+        << Tail(run.log);
     all_gone = all_gone && !ProductInstalled(product);
   }
   products_.clear();

@@ -58,7 +58,8 @@ bool ParseJson(const std::string& utf8, JsonValue& value, std::string& error) {
   const Json::parser_callback_t note_keys = [&](int, Json::parse_event_t event, Json& parsed) {
     if (event == Json::parse_event_t::object_start) keys.emplace_back();
     if (event == Json::parse_event_t::object_end) keys.pop_back();
-    if (event == Json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second) {
+    if (event == Json::parse_event_t::key &&
+        !keys.back().insert(parsed.get<std::string>()).second) {
       repeated = parsed.get<std::string>();
     }
     return true;

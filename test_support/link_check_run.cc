@@ -1,7 +1,7 @@
 #include "test_support/link_check_run.h"
 
-#include "gtest/gtest.h"
 #include "base/utf.h"
+#include "gtest/gtest.h"
 #include "test_support/binary_folder.h"
 #include "test_support/captured_run.h"
 

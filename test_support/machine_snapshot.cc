@@ -77,10 +77,10 @@ void SnapshotFolder(const std::wstring& folder, std::string& out) {
     const std::wstring name = entry.cFileName;
     if (name != L"." && name != L"..") entries.push_back(entry);
   } while (::FindNextFileW(find.Get(), &entry));
-  std::sort(entries.begin(), entries.end(), [](const WIN32_FIND_DATAW& a,
-                                               const WIN32_FIND_DATAW& b) {
-    return std::wstring(a.cFileName) < std::wstring(b.cFileName);
-  });
+  std::sort(entries.begin(), entries.end(),
+            [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
+              return std::wstring(a.cFileName) < std::wstring(b.cFileName);
+            });
   for (const WIN32_FIND_DATAW& e : entries) {
     const std::wstring path = folder + e.cFileName;
     if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {

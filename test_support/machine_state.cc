@@ -18,13 +18,13 @@
 namespace test_support {
 namespace {
 
+using base::WideToUtf8;
 using launcher_proxy::kInstallKey;
 using launcher_proxy::kProgIdKey;
 using launcher_proxy::kRegisteredApplicationsKey;
 using launcher_proxy::kRegisteredApplicationValue;
 using launcher_proxy::kSchemeKey;
 using launcher_proxy::kUrlAssociationKey;
-using base::WideToUtf8;
 
 // The package registers the scheme per machine and remembers its folder; the per-user scheme is
 // the package's documented alternative.
@@ -156,8 +156,7 @@ const std::vector<GuardedState>& StateTheInstallationTestsChange() {
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kSchemeKey, KEY_WOW64_32KEY),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kSchemeKey, KEY_WOW64_64KEY),
         GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", kSchemeKey, KEY_WOW64_64KEY),
-        GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", kUrlAssociationKey,
-                                  KEY_WOW64_64KEY),
+        GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", kUrlAssociationKey, KEY_WOW64_64KEY),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kPackageKey, KEY_WOW64_64KEY),
         GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kProgIdKey, KEY_WOW64_64KEY),
         GuardedState::RegistryValue(HKEY_LOCAL_MACHINE, L"HKLM", kRegisteredApplicationsKey,
@@ -199,8 +198,10 @@ MachineChangeDecision DecideMachineChanges(bool under_wine, const wchar_t* opt_i
                 variable + "=1 set, from an elevated prompt"};
   }
   if (!under_wine && !elevated) {
-    return {Outcome::kSkipped, "these tests write to HKLM and Program Files and need an elevated "
-                               "prompt (" + variable + " is set)"};
+    return {Outcome::kSkipped,
+            "these tests write to HKLM and Program Files and need an elevated "
+            "prompt (" +
+                variable + " is set)"};
   }
   if (!already_there.empty()) {
     std::string reason =
@@ -243,8 +244,7 @@ bool ProcessIsElevated() {
   if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.Receive())) return false;
   TOKEN_ELEVATION elevation = {};
   DWORD size = 0;
-  return ::GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof(elevation),
-                               &size) &&
+  return ::GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof(elevation), &size) &&
          elevation.TokenIsElevated != 0;
 }
 

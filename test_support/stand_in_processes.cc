@@ -24,8 +24,7 @@ bool HasReadableImagePath(HANDLE process) {
 }  // namespace
 
 DWORD StandInProcesses::Start(const std::wstring& program) {
-  std::wstring command_line =
-      L"\"" + program + L"\" " + std::to_wstring(::GetCurrentProcessId());
+  std::wstring command_line = L"\"" + program + L"\" " + std::to_wstring(::GetCurrentProcessId());
   StartedProgram started = StartProgram(program, command_line);
   if (!started.process.IsValid()) {
     std::fprintf(stderr, "cannot start %ls, error %lu\n", program.c_str(), started.error);

@@ -11,9 +11,9 @@ namespace test_support {
 
 void MakeFolders(const std::wstring& path) {
   if (!MayChangeMachine()) return;
-  ASSERT_EQ(::SHCreateDirectoryExW(nullptr, path.c_str(), nullptr) == ERROR_SUCCESS ||
-                PathExists(path),
-            true)
+  ASSERT_EQ(
+      ::SHCreateDirectoryExW(nullptr, path.c_str(), nullptr) == ERROR_SUCCESS || PathExists(path),
+      true)
       << "cannot create folder";
 }
 
@@ -23,10 +23,10 @@ void RemoveTree(const std::wstring& path) {
   bool owned = false;
   for (const GuardedState& state : StateTheInstallationTestsChange()) {
     const std::wstring& root = state.folder;
-    owned = owned || (state.kind == GuardedState::Kind::kFolder && path.size() >= root.size() &&
-                      ::CompareStringOrdinal(path.c_str(), static_cast<int>(root.size()),
-                                             root.c_str(), static_cast<int>(root.size()),
-                                             TRUE) == CSTR_EQUAL);
+    owned =
+        owned || (state.kind == GuardedState::Kind::kFolder && path.size() >= root.size() &&
+                  ::CompareStringOrdinal(path.c_str(), static_cast<int>(root.size()), root.c_str(),
+                                         static_cast<int>(root.size()), TRUE) == CSTR_EQUAL);
   }
   ASSERT_TRUE(owned) << "refusing to remove a folder the tests do not own";
   GuardedState tree = GuardedState::Folder(L"", path.back() == L'\\' ? path : path + L"\\");
@@ -35,9 +35,9 @@ void RemoveTree(const std::wstring& path) {
 }
 
 std::string ReadFileBytes(const std::wstring& path) {
-  const base::win::ScopedHandle file(
-      ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const base::win::ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) return std::string();
   std::string bytes;
   char buffer[65536];

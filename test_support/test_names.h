@@ -12,7 +12,8 @@ inline constexpr wchar_t kLink[] = L"tarnvale://join?lobby=42&name=A%20B";
 
 // Under HKEY_CURRENT_USER: a ProgId of "another program" that the link check's tables choose.
 inline constexpr wchar_t kOtherHandlerProgId[] = L"TarnvaleTests.OtherHandler";
-inline constexpr wchar_t kOtherHandlerProgIdKey[] = L"Software\\Classes\\TarnvaleTests.OtherHandler";
+inline constexpr wchar_t kOtherHandlerProgIdKey[] =
+    L"Software\\Classes\\TarnvaleTests.OtherHandler";
 
 }  // namespace test_support
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The tarnvale: scheme as the tests register it (scheme_registration/scheme_names.h), written only where
-// test_support/machine_state.h allows it, in the 64-bit registry view. What they expect of a
+// The tarnvale: scheme as the tests register it (scheme_registration/scheme_names.h), written only
+// where test_support/machine_state.h allows it, in the 64-bit registry view. What they expect of a
 // registration is the literal rows of test_support/expected_registration.h.
 namespace test_support {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "scheme_registration/scheme_names.h"
 #include "link_check/finding.h"
 #include "link_check/launcher_facts.h"
 #include "link_check/scheme_facts.h"
+#include "scheme_registration/scheme_names.h"
 
 namespace link_check {
 

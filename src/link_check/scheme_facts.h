@@ -6,8 +6,8 @@
 #include <string>
 
 #include "link_check/program_identity.h"
-#include "link_check/string_value_fault.h"
 #include "link_check/shell_association.h"
+#include "link_check/string_value_fault.h"
 #include "scheme_registration/command_parts.h"
 
 namespace link_check {

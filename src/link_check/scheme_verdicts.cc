@@ -4,9 +4,9 @@
 
 #include "base/ascii.h"
 #include "link_check/advice.h"
-#include "scheme_registration/scheme_names.h"
 #include "link_check/installation_way.h"
 #include "link_check/windows_answer.h"
+#include "scheme_registration/scheme_names.h"
 
 namespace link_check {
 namespace {

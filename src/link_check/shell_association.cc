@@ -7,8 +7,8 @@
 
 #include "base/win/scoped_handle.h"
 #include "base/win/system_library.h"
-#include "scheme_registration/scheme_names.h"
 #include "link_check/string_value_fault.h"
+#include "scheme_registration/scheme_names.h"
 
 namespace link_check {
 namespace {

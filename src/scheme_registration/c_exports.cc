@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "base/win/scoped_handle.h"
 #include "scheme_registration/install_record.h"
+#include "scheme_registration/reason_buffer.h"
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/rollback.h"
-#include "base/win/scoped_handle.h"
-#include "scheme_registration/reason_buffer.h"
 #include "scheme_registration/scheme_registration.h"
 #include "scheme_registration/scheme_values.h"
 

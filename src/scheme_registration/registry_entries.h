@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "scheme_registration/scheme_names.h"
 #include "scheme_registration/registration_values.h"
+#include "scheme_registration/scheme_names.h"
 
 // What the registration writes, one row per value: the one list that the installers' DLL, the
 // link check's repair, the benchmark and the per-user .reg files (generated at build time) all

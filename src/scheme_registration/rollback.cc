@@ -83,7 +83,8 @@ Outcome UndoUnregister(const RegistryPlace& place, const std::wstring& proxy,
   InstallationList list(place);
   list.Record(normalized);
   std::wstring list_reason;
-  if (!list.Save(list_reason)) outcome.reason += L" (the list of installations: " + list_reason + L")";
+  if (!list.Save(list_reason))
+    outcome.reason += L" (the list of installations: " + list_reason + L")";
   outcome.reason += L".";
   return outcome;
 }

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "base/win/scoped_handle.h"
-#include "scheme_registration/scheme_names.h"
 #include "scheme_registration/installation_list.h"
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/registration_lock.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/registry_edit.h"
 #include "scheme_registration/same_file.h"
+#include "scheme_registration/scheme_names.h"
 #include "scheme_registration/shell_notification.h"
 
 namespace scheme_registration {

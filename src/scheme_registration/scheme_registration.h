@@ -51,9 +51,9 @@ Outcome Register(const RegistryPlace& place, const std::wstring& proxy, bool tak
 Outcome Unregister(const RegistryPlace& place, const std::wstring& proxy);
 
 // At an uninstall, for the uninstalling user, whose hive is |user|: the per-user registration
-// that the link check's repair wrote (marked by launcher_proxy::kLinkCheckRepairValue) is removed by the uninstall
-// rule while the mark names |proxy|. Nothing is done, and the reason is empty, when it is not
-// there or names another proxy.
+// that the link check's repair wrote (marked by launcher_proxy::kLinkCheckRepairValue) is removed
+// by the uninstall rule while the mark names |proxy|. Nothing is done, and the reason is empty,
+// when it is not there or names another proxy.
 Outcome UnregisterLinkCheckRepair(const RegistryPlace& user, const std::wstring& proxy);
 
 // |first| and then |second|: the worse result, both reasons.

@@ -17,8 +17,8 @@ const DWORD kWaitWithoutDriverMs = 2 * 60 * 1000;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR argument_text, int) {
   const DWORD driver_id = std::wcstoul(argument_text, nullptr, 10);
-  const base::win::ScopedHandle driver(
-      driver_id != 0 ? ::OpenProcess(SYNCHRONIZE, FALSE, driver_id) : nullptr);
+  const base::win::ScopedHandle driver(driver_id != 0 ? ::OpenProcess(SYNCHRONIZE, FALSE, driver_id)
+                                                      : nullptr);
   if (driver.IsValid()) {
     ::WaitForSingleObject(driver.Get(), kLongestWaitForDriverMs);
   } else {

@@ -13,8 +13,8 @@ int wmain(int argc, wchar_t** argv) {
   const int writer = _wtoi(argv[2]);
   const int count = _wtoi(argv[3]);
   for (int i = 0; i < count; ++i) {
-    const std::string message = "writer " + std::to_string(writer) + " line " +
-                                std::to_string(i) + " " + std::string(200, 'a' + writer % 26);
+    const std::string message = "writer " + std::to_string(writer) + " line " + std::to_string(i) +
+                                " " + std::string(200, 'a' + writer % 26);
     launcher_proxy::AppendToLogFile(path, launcher_proxy::ToLogLine(message));
   }
   return 0;

@@ -84,8 +84,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 4;
   DWORD written = 0;
-  const BOOL ok = ::WriteFile(file, report.data(), static_cast<DWORD>(report.size() * 2),
-                              &written, nullptr);
+  const BOOL ok =
+      ::WriteFile(file, report.data(), static_cast<DWORD>(report.size() * 2), &written, nullptr);
   ::CloseHandle(file);
   if (!ok || !::MoveFileExW(partial.c_str(), report_path, MOVEFILE_REPLACE_EXISTING)) return 5;
   return 0;

@@ -15,8 +15,10 @@
 int wmain() {
   using test_support::GuardedState;
   if (!base::win::RunningUnderWine()) {
-    std::fputs("refusing to run: this program removes the installation tests' state only in "
-               "their Wine prefix\n", stderr);
+    std::fputs(
+        "refusing to run: this program removes the installation tests' state only in "
+        "their Wine prefix\n",
+        stderr);
     return 2;
   }
   int status = 0;

@@ -45,9 +45,9 @@ TEST(FileTest, SplitsPathsIntoFolderNameAndExtension) {
 // the handler.
 TEST(FileTest, ComponentTooLongForItsBufferLeavesEveryComponentEmpty) {
   const std::wstring kTooLong[] = {
-      L"C:\\x\\file." + std::wstring(300, L'e'),         // extension buffer: 260
-      L"C:\\x\\" + std::wstring(1100, L'n') + L".exe",   // name buffer: 1024
-      L"C:\\" + std::wstring(1100, L'd') + L"\\f.exe",   // directory buffer: 1024
+      L"C:\\x\\file." + std::wstring(300, L'e'),        // extension buffer: 260
+      L"C:\\x\\" + std::wstring(1100, L'n') + L".exe",  // name buffer: 1024
+      L"C:\\" + std::wstring(1100, L'd') + L"\\f.exe",  // directory buffer: 1024
   };
   for (const std::wstring& path : kTooLong) {
     const auto file = std::make_shared<base::File>(path.c_str());

@@ -55,11 +55,13 @@ TEST_F(InstallFolderValueTest, AcceptsOnlyATerminatedStringThatFits) {
        L""},
       {"no terminator", REG_SZ, Utf16Bytes(folder), false, L""},
       {"260 units, no terminator", REG_SZ, Utf16Bytes(fills_260 + L"x"), false, L""},
-      {"odd byte count", REG_SZ, [&] {
+      {"odd byte count", REG_SZ,
+       [&] {
          std::vector<BYTE> odd = Utf16Bytes(Terminated(folder));
          odd.push_back(0);
          return odd;
-       }(), false, L""},
+       }(),
+       false, L""},
       {"no data", REG_SZ, {}, false, L""},
       {"multi-string", REG_MULTI_SZ, Utf16Bytes(Terminated(Terminated(folder))), false, L""},
       {"binary", REG_BINARY, Utf16Bytes(Terminated(folder)), false, L""},

@@ -127,8 +127,7 @@ TEST_F(InstallRecordTest, RemovalTakesTheRecordOnlyWhileItNamesThisFolder) {
       {"as written", REG_SZ, kFolder, Result::kDone},
       {"in other letter case", REG_SZ, L"c:\\GAMES\\tarnvale\\", Result::kDone},
       {"without the backslash", REG_SZ, L"C:\\Games\\Tarnvale", Result::kDone},
-      {"rewritten by another installation", REG_SZ, L"D:\\Other\\Tarnvale\\",
-       Result::kLeftAlone},
+      {"rewritten by another installation", REG_SZ, L"D:\\Other\\Tarnvale\\", Result::kLeftAlone},
       {"a folder inside this one", REG_SZ, L"C:\\Games\\Tarnvale\\sub\\", Result::kLeftAlone},
       {"not a string", REG_DWORD, L"x", Result::kFailed},
   };

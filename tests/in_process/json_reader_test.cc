@@ -32,8 +32,8 @@ TEST(JsonReaderTest, RefusesAnythingButOneDocumentWithEachKeyOnce) {
 TEST(JsonReaderTest, GivesStringsAsUtf16AndMembersByName) {
   JsonValue value;
   std::string error;
-  ASSERT_TRUE(ParseJson(R"({"s": "\u00c4\ud83d\ude00", "n": -1.5, "t": true, "l": [null]})",
-                        value, error))
+  ASSERT_TRUE(
+      ParseJson(R"({"s": "\u00c4\ud83d\ude00", "n": -1.5, "t": true, "l": [null]})", value, error))
       << error;
   EXPECT_EQ(value["s"].string, L"\u00c4\U0001F600");
   EXPECT_EQ(value["n"].number, -1.5);

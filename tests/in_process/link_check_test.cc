@@ -10,20 +10,20 @@
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/registry_lookup.h"
-#include "scheme_registration/scheme_names.h"
 #include "link_check/command_line.h"
+#include "link_check/installation_way.h"
 #include "link_check/json_writer.h"
 #include "link_check/launcher_verdicts.h"
 #include "link_check/log_facts.h"
 #include "link_check/opening_verdicts.h"
-#include "link_check/installation_way.h"
 #include "link_check/registry_undo.h"
-#include "link_check/report.h"
 #include "link_check/repair.h"
-#include "link_check/windows_answer.h"
-#include "scheme_registration/command_parts.h"
+#include "link_check/report.h"
 #include "link_check/scheme_verdicts.h"
 #include "link_check/text_escape.h"
+#include "link_check/windows_answer.h"
+#include "scheme_registration/command_parts.h"
+#include "scheme_registration/scheme_names.h"
 #include "test_support/exact_registry_value.h"
 #include "test_support/json_reader.h"
 #include "test_support/scratch_user_key.h"
@@ -349,7 +349,8 @@ TEST(LinkCheckVerdictTest, SchemeVerdictsFollowWindowsMerge) {
       // Windows compares a ProgId without regard to letter case.
       {"Settings naming the proxy's ProgId in another letter case",
        [](SchemeFacts& f) {
-         f.prog_id_machine = ProxyClassKey(L"HKLM\\Software\\Classes\\TarnvaleLauncherProxy.tarnvale");
+         f.prog_id_machine =
+             ProxyClassKey(L"HKLM\\Software\\Classes\\TarnvaleLauncherProxy.tarnvale");
          f.settings_machine.hive = L"HKLM";
          f.settings_machine.registered_application =
              StringValue(std::wstring(launcher_proxy::kCapabilitiesKey) + L'\0');
@@ -414,13 +415,24 @@ TEST(LinkCheckVerdictTest, WindowsOwnAnswerDecidesAndTheHivesExplain) {
         {"scheme.program", "ok"}},
        L"The two disagree; Windows uses its own answer",
        false},
-      {"failed", ShellString::Status::kFailed, E_FAIL,
+      {"failed",
+       ShellString::Status::kFailed,
+       E_FAIL,
        {{"scheme.per_user", "problem"}, {"scheme.command", "problem"}},
-       L"Inferred from the registry: AssocQueryStringW failed (0x80004005)", true},
-      {"truncated", ShellString::Status::kTruncated, E_POINTER,
-       {{"scheme.command", "problem"}}, L"truncated", true},
-      {"empty", ShellString::Status::kEmpty, S_OK, {{"scheme.command", "problem"}},
-       L"returned an empty string", true},
+       L"Inferred from the registry: AssocQueryStringW failed (0x80004005)",
+       true},
+      {"truncated",
+       ShellString::Status::kTruncated,
+       E_POINTER,
+       {{"scheme.command", "problem"}},
+       L"truncated",
+       true},
+      {"empty",
+       ShellString::Status::kEmpty,
+       S_OK,
+       {{"scheme.command", "problem"}},
+       L"returned an empty string",
+       true},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.row);
@@ -450,7 +462,8 @@ TEST(LinkCheckVerdictTest, WindowsOwnAnswerDecidesAndTheHivesExplain) {
   wine.shell = AnsweredShell(command);
   wine.under_wine = true;
   EXPECT_TRUE(WindowsView(wine).inferred);
-  ExpectLines(SchemeVerdicts(wine), {{"scheme.per_user", "problem"}, {"scheme.command", "problem"}});
+  ExpectLines(SchemeVerdicts(wine),
+              {{"scheme.per_user", "problem"}, {"scheme.command", "problem"}});
 }
 
 TEST(LinkCheckReportTest, ReadsInOnePass) {
@@ -463,7 +476,13 @@ TEST(LinkCheckReportTest, ReadsInOnePass) {
       {"scheme.command", Verdict::kOk, L"The shell runs: old", L"", {L"why"}, user_key, false},
       {"scheme.program", Verdict::kProblem, L"names a missing file", mend, {}, user_key, false},
       {"scheme.32_bit_view", Verdict::kNote, L"another command", L"", {}, L"HKLM32", true},
-      {"launcher.result", Verdict::kProblem, L"no launcher", L"Reinstall the game.", {}, L"", false},
+      {"launcher.result",
+       Verdict::kProblem,
+       L"no launcher",
+       L"Reinstall the game.",
+       {},
+       L"",
+       false},
   };
   RepairPlan preview;
   preview.steps.push_back({RepairStep::Kind::kDeleteKey, launcher_proxy::kSchemeKey, L"", L""});
@@ -511,25 +530,33 @@ TEST(LinkCheckAdviceTest, NamesTheWayItWasInstalled) {
        L"TARNVALE_SCHEME_TAKEOVER=1"},
       {"the package, its file gone",
        {Kind::kPackage, proxy, L"Tarnvale Launcher Proxy", L"{P}", L"", L""},
-       L"Modify or Repair", L"msiexec /i \"{P}\" REINSTALL=ALL"},
+       L"Modify or Repair",
+       L"msiexec /i \"{P}\" REINSTALL=ALL"},
       {"a studio's product",
        {Kind::kMsiProduct, proxy, L"Tarnvale", L"{S}", L"", L"HKLM\\...\\{S}"},
-       L"Settings > Apps > Tarnvale > Modify or Repair", L"msiexec /i \"{S}\" REINSTALL=ALL"},
+       L"Settings > Apps > Tarnvale > Modify or Repair",
+       L"msiexec /i \"{S}\" REINSTALL=ALL"},
       {"NSIS",
        {Kind::kNsis, proxy, L"Tarnvale", L"", L"", L"HKLM\\...\\Tarnvale"},
-       L"Reinstall Tarnvale", L"\"<Tarnvale's installer>.exe\" /S /D=C:\\Games\\Tarnvale\\"},
+       L"Reinstall Tarnvale",
+       L"\"<Tarnvale's installer>.exe\" /S /D=C:\\Games\\Tarnvale\\"},
       {"Inno Setup",
        {Kind::kInno, proxy, L"Tarnvale", L"", L"", L"HKLM\\...\\{A}_is1"},
        L"Reinstall Tarnvale",
        L"/VERYSILENT /SUPPRESSMSGBOXES /TAKESCHEME=1 /DIR=\"C:\\Games\\Tarnvale\\\""},
-      {"the per-user files", {Kind::kPerUserFiles, proxy, L"", L"", L"", L""},
-       L"TarnvaleLinkCheck.exe --repair", L"TARNVALE_SCHEME_TAKEOVER=1"},
-      {"unknown", {Kind::kUnknown, L"", L"", L"", L"", L""}, L"Reinstall the game",
+      {"the per-user files",
+       {Kind::kPerUserFiles, proxy, L"", L"", L"", L""},
+       L"TarnvaleLinkCheck.exe --repair",
+       L"TARNVALE_SCHEME_TAKEOVER=1"},
+      {"unknown",
+       {Kind::kUnknown, L"", L"", L"", L"", L""},
+       L"Reinstall the game",
        L"<path of the package .msi>"},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.row);
-    EXPECT_NE(PlayerAdvice(r.way).find(r.player), std::wstring::npos) << WideToUtf8(PlayerAdvice(r.way));
+    EXPECT_NE(PlayerAdvice(r.way).find(r.player), std::wstring::npos)
+        << WideToUtf8(PlayerAdvice(r.way));
     EXPECT_NE(AdministratorAdvice(r.way).find(r.administrator), std::wstring::npos)
         << WideToUtf8(AdministratorAdvice(r.way));
   }
@@ -629,8 +656,8 @@ TEST(LinkCheckVerdictTest, OpeningVerdictsReadTheProxysExitCodes) {
   const struct {
     DWORD exit_code;
     const char* verdict;
-  } kCodes[] = {{0, "ok"}, {0xFFFFFFFF, "problem"}, {0xFFFFFFFE, "problem"},
-                {0xC0000005, "problem"}};
+  } kCodes[] = {
+      {0, "ok"}, {0xFFFFFFFF, "problem"}, {0xFFFFFFFE, "problem"}, {0xC0000005, "problem"}};
   for (const auto& c : kCodes) {
     LinkOpening opening = by_proxy;
     opening.exit_code = c.exit_code;
@@ -688,8 +715,8 @@ TEST(LinkCheckRecordTest, ExplainsExactlyTheValuesTheProxysReaderRefuses) {
     std::wstring folder;
     const bool proxy_accepts = launcher_proxy::ReadInstallFolder(key.Get(), folder);
     const RegistryValue read = ReadRegistryValue(key.Get(), launcher_proxy::kInstallFolderValue);
-    const StringValueFault fault = FindStringValueFault(
-        read, launcher_proxy::kInstallFolderMaxChars * sizeof(wchar_t));
+    const StringValueFault fault =
+        FindStringValueFault(read, launcher_proxy::kInstallFolderMaxChars * sizeof(wchar_t));
     EXPECT_EQ(fault == StringValueFault::kNone, proxy_accepts)
         << WideToUtf8(DescribeStringValueFault(fault, read));
     if (proxy_accepts) {
@@ -723,10 +750,12 @@ TEST(LinkCheckUndoTest, RegFileWritesEachTypeAsStored) {
   const std::string bytes = undo.RegFile();
   ASSERT_EQ(bytes.size() % 2, 0u);
   const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2);
-  for (const wchar_t* line : {L"\"EditFlags\"=dword:00000002\r\n", L"\"Mixed\"=dword:12345678\r\n",
-                              L"@=\"a\\\"b\\\\\"\r\n", L"\"Bytes\"=hex:01,ab\r\n",
-                              L"[-HKEY_CURRENT_USER\\Software\\Tarnvale Link Check undo test scratch]"}) {
-    EXPECT_NE(text.find(line), std::wstring::npos) << WideToUtf8(line) << " in\n" << WideToUtf8(text);
+  for (const wchar_t* line :
+       {L"\"EditFlags\"=dword:00000002\r\n", L"\"Mixed\"=dword:12345678\r\n",
+        L"@=\"a\\\"b\\\\\"\r\n", L"\"Bytes\"=hex:01,ab\r\n",
+        L"[-HKEY_CURRENT_USER\\Software\\Tarnvale Link Check undo test scratch]"}) {
+    EXPECT_NE(text.find(line), std::wstring::npos) << WideToUtf8(line) << " in\n"
+                                                   << WideToUtf8(text);
   }
 }
 

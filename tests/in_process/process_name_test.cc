@@ -30,7 +30,7 @@ TEST(NamesMainApplicationTest, TakesTheFileNameWholeInAnyAsciiCase) {
       {L"C:\\Games\\Tarnvale.ex", false},
       {L"C:\\Games\\Tarnvale.exe ", false},
       {L"C:\\Games\\T\u0430rnvale.exe", false},  // A Cyrillic a.
-      {L"C:\\Games\\TARNVALE.\u0395XE", false},    // A Greek capital epsilon.
+      {L"C:\\Games\\TARNVALE.\u0395XE", false},  // A Greek capital epsilon.
       {L"", false},
   };
   for (const auto& c : kCases) {

@@ -9,9 +9,9 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <cwchar>
 #include <cwctype>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -268,9 +268,12 @@ bool MakeJunction(HANDLE junction, const std::wstring& target) {
   const WORD print_bytes = static_cast<WORD>(target.size() * sizeof(wchar_t));
   // Tag, data length, reserved; then the mount point's four offsets and lengths; then the names,
   // each terminated.
-  const WORD path_bytes = static_cast<WORD>(nt_bytes + sizeof(wchar_t) + print_bytes + sizeof(wchar_t));
+  const WORD path_bytes =
+      static_cast<WORD>(nt_bytes + sizeof(wchar_t) + print_bytes + sizeof(wchar_t));
   std::vector<BYTE> buffer(8 + 8 + path_bytes, 0);
-  const auto put_word = [&](size_t at, WORD word) { std::memcpy(&buffer[at], &word, sizeof(word)); };
+  const auto put_word = [&](size_t at, WORD word) {
+    std::memcpy(&buffer[at], &word, sizeof(word));
+  };
   const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
   std::memcpy(&buffer[0], &tag, sizeof(tag));
   put_word(4, static_cast<WORD>(8 + path_bytes));
@@ -294,9 +297,9 @@ TEST(SchemeRegistrationRulesTest, APathThroughAJunctionIsTheSameFile) {
   ASSERT_TRUE(::CreateDirectoryW(junction.c_str(), nullptr));
   bool made = false;
   {
-    base::win::ScopedHandle folder(::CreateFileW(
-        junction.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    base::win::ScopedHandle folder(
+        ::CreateFileW(junction.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     made = folder.IsValid() && MakeJunction(folder.Get(), proxy.folder());
   }
   const std::wstring through = junction + L"\\TarnvaleLauncherProxy.exe";
@@ -454,9 +457,9 @@ class SchemeRegistrationTest : public ::testing::Test {
     ASSERT_EQ(::RegCreateKeyExW(root_.Get(), InstallationsKey().c_str(), 0, nullptr, 0,
                                 KEY_SET_VALUE, nullptr, key.Receive(), nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(::RegSetValueExW(key.Get(), name.c_str(), 0, type,
-                               static_cast<const BYTE*>(data), bytes),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        ::RegSetValueExW(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes),
+        ERROR_SUCCESS);
   }
   // The list taken off, once checked, so that a snapshot shows the registration alone.
   void TakeListOff() {
@@ -542,7 +545,8 @@ TEST_F(SchemeRegistrationTest, InstallAndRepairTakeTheSchemeOnlyByTheRule) {
   const std::wstring this_one = L"\"C:\\GAMES\\tarnvale\\TarnvaleLauncherProxy.exe\" \"%1\"";
   ScratchProxy other_way(L"tarnvale other way");
   ASSERT_TRUE(other_way.created());
-  const std::wstring elsewhere = L"\"" + other_way.folder() + L"\\tarnvalelauncherproxy.exe\" \"%1\"";
+  const std::wstring elsewhere =
+      L"\"" + other_way.folder() + L"\\tarnvalelauncherproxy.exe\" \"%1\"";
   const std::wstring gone = L"\"D:\\Gone way\\TarnvaleLauncherProxy.exe\" \"%1\"";
   const std::wstring other = L"\"C:\\Other\\other.exe\" \"%1\"";
   const struct {
@@ -744,7 +748,8 @@ TEST_F(SchemeRegistrationTest, AReinstallLeavesTheSchemeWithTheInstallationHoldi
   ScratchProxy a(L"tarnvale installation a"), b(L"tarnvale installation b");
   ASSERT_TRUE(a.created() && b.created());
   ASSERT_EQ(Register(place_, a.path(), false, kAgain).result, Result::kDone);
-  ASSERT_EQ(Register(place_, b.path(), false, kAgain).result, Result::kDone) << "a new installation";
+  ASSERT_EQ(Register(place_, b.path(), false, kAgain).result, Result::kDone)
+      << "a new installation";
   ExpectRegistered(b);
 
   Outcome outcome = Register(place_, a.path(), false, kAgain);
@@ -752,7 +757,8 @@ TEST_F(SchemeRegistrationTest, AReinstallLeavesTheSchemeWithTheInstallationHoldi
   EXPECT_NE(outcome.reason.find(L"a reinstall leaves"), std::wstring::npos) << outcome.reason;
   ExpectRegistered(b);
   EXPECT_EQ(Listed(), (Listing{a.path(), b.path()})) << "the reinstall is the most recent";
-  EXPECT_EQ(Register(place_, a.path(), true, kAgain).result, Result::kDone) << "taken over when asked";
+  EXPECT_EQ(Register(place_, a.path(), true, kAgain).result, Result::kDone)
+      << "taken over when asked";
   ExpectRegistered(a);
 
   ASSERT_EQ(Register(place_, b.path(), true, kAgain).result, Result::kDone);
@@ -868,8 +874,8 @@ TEST_F(SchemeRegistrationTest, TheLinkCheckRepairGoesWithTheProxyItNames) {
     const wchar_t* mark;  // null: none
     bool removed;
   } kCases[] = {
-      {L"this installation's, in other letter case", L"c:\\games\\TARNVALE\\TarnvaleLauncherProxy.exe",
-       true},
+      {L"this installation's, in other letter case",
+       L"c:\\games\\TARNVALE\\TarnvaleLauncherProxy.exe", true},
       {L"another installation's", kProxyElsewhere, false},
       {L"not marked: the user's own", nullptr, false},
   };
@@ -883,7 +889,8 @@ TEST_F(SchemeRegistrationTest, TheLinkCheckRepairGoesWithTheProxyItNames) {
     std::vector<RegistrationValue> values = ValuesOf(Part::kSettings, kProxy);
     const std::vector<RegistrationValue> scheme = ValuesOf(Part::kScheme, kProxy);
     values.insert(values.end(), scheme.begin(), scheme.end());
-    if (c.mark != nullptr) values.push_back({kSchemeKey, launcher_proxy::kLinkCheckRepairValue, c.mark});
+    if (c.mark != nullptr)
+      values.push_back({kSchemeKey, launcher_proxy::kLinkCheckRepairValue, c.mark});
     std::wstring reason;
     ASSERT_TRUE(RegistryWrite(user).Write(values, reason)) << reason;
     const std::string before = Snapshot();
@@ -891,7 +898,8 @@ TEST_F(SchemeRegistrationTest, TheLinkCheckRepairGoesWithTheProxyItNames) {
     const Outcome outcome = UnregisterLinkCheckRepair(user, kProxy);
     EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
     if (c.removed) {
-      EXPECT_EQ(Value(L"User\\Software\\Classes\\tarnvale", launcher_proxy::kLinkCheckRepairValue), L"(absent)");
+      EXPECT_EQ(Value(L"User\\Software\\Classes\\tarnvale", launcher_proxy::kLinkCheckRepairValue),
+                L"(absent)");
       EXPECT_FALSE(KeyExists(L"User\\Software\\Classes\\tarnvale"));
       EXPECT_FALSE(KeyExists(L"User\\Software\\Tarnvale Launcher Proxy"));
     } else {
@@ -951,8 +959,8 @@ class AssociationChanges {
     if (message != kMessage) return ::DefWindowProcW(window, message, w, l);
     LONG event = 0;
     PIDLIST_ABSOLUTE* pidls = nullptr;
-    HANDLE lock = ::SHChangeNotification_Lock(reinterpret_cast<HANDLE>(w),
-                                              static_cast<DWORD>(l), &pidls, &event);
+    HANDLE lock = ::SHChangeNotification_Lock(reinterpret_cast<HANDLE>(w), static_cast<DWORD>(l),
+                                              &pidls, &event);
     if (lock != nullptr) ::SHChangeNotification_Unlock(lock);
     if (event & SHCNE_ASSOCCHANGED) ++received_;
     return 0;

@@ -16,9 +16,9 @@ namespace test_support {
 namespace {
 
 using base::win::ScopedHandle;
+using launcher_proxy::kExitLauncherNotFound;
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAreArray;
-using launcher_proxy::kExitLauncherNotFound;
 
 const std::string kNotFound = "Can't find tarnvale location ";
 

@@ -120,8 +120,7 @@ TEST_F(ForegroundRightTest, OnlyTheStartedLauncherGetsItAndOnlyWhenItStarted) {
       << "the proxy that started the launcher";
   EXPECT_THAT(TracedEventsOf(not_started, trace), IsEmpty())
       << "the proxy whose launcher could not start";
-  EXPECT_THAT(TracedEventsOf(not_found, trace), IsEmpty())
-      << "the proxy that found no launcher";
+  EXPECT_THAT(TracedEventsOf(not_found, trace), IsEmpty()) << "the proxy that found no launcher";
 }
 
 }  // namespace

@@ -196,8 +196,7 @@ void ExpectNothingRegistered() {
 
 // The installation record as the proxy reads it: HKLM, the 32-bit view.
 RegistryString InstallationRecord() {
-  return ReadRegistryString(HKEY_LOCAL_MACHINE, kInstallKey, kInstallFolderValue,
-                            KEY_WOW64_32KEY);
+  return ReadRegistryString(HKEY_LOCAL_MACHINE, kInstallKey, kInstallFolderValue, KEY_WOW64_32KEY);
 }
 
 // Inno Setup's setup log (/LOG=<file>), its NULs dropped.

@@ -70,9 +70,13 @@ TEST_F(LaunchTest, ArgumentsReachTheLauncherUnchangedThroughBothItsSplitters) {
   // forwarded_command_line_test; only the launcher shows what its C runtime's splitter makes of
   // the forwarded line.
   const std::vector<std::wstring> argv = {
-      L"proxy.exe", L"a b", L"", L"say \"hi\"", L"\"", L"back\\slash", L"tail\\",
-      L"blank tail\\", L"\\\\\"", L"tab\there", L"line\nfeed", L"v\vtab", L"%20&=?",
-      L"\u00c4\U0001F600",
+      L"proxy.exe",  L"a b",
+      L"",           L"say \"hi\"",
+      L"\"",         L"back\\slash",
+      L"tail\\",     L"blank tail\\",
+      L"\\\\\"",     L"tab\there",
+      L"line\nfeed", L"v\vtab",
+      L"%20&=?",     L"\u00c4\U0001F600",
   };
   std::wstring command_line = L"proxy.exe";
   for (size_t i = 1; i < argv.size(); ++i) {
@@ -183,8 +187,8 @@ bool NativeMachineIsArm64() {
 }
 
 TEST_F(LaunchTest, LauncherThatCannotStartGivesMinusTwoAndTheErrorCode) {
-  const DWORD kBadExeFormat = 0xc1;          // ERROR_BAD_EXE_FORMAT
-  const DWORD kMachineTypeMismatch = 0xd8;   // ERROR_EXE_MACHINE_TYPE_MISMATCH
+  const DWORD kBadExeFormat = 0xc1;         // ERROR_BAD_EXE_FORMAT
+  const DWORD kMachineTypeMismatch = 0xd8;  // ERROR_EXE_MACHINE_TYPE_MISMATCH
   const bool wine = RunningUnderWine();
   // Windows fails a file that is no program with ERROR_BAD_EXE_FORMAT and a program for another
   // machine with ERROR_EXE_MACHINE_TYPE_MISMATCH; Wine gives ERROR_BAD_EXE_FORMAT for both.
@@ -197,7 +201,8 @@ TEST_F(LaunchTest, LauncherThatCannotStartGivesMinusTwoAndTheErrorCode) {
   } kCases[] = {
       {"text", "not a program", kBadExeFormat, kBadExeFormat},
       {"empty file", "", kBadExeFormat, kBadExeFormat},
-      {"ARM64 program on an x64 machine", Arm64Program(), kMachineTypeMismatch, kBadExeFormat, true},
+      {"ARM64 program on an x64 machine", Arm64Program(), kMachineTypeMismatch, kBadExeFormat,
+       true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

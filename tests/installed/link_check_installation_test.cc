@@ -17,15 +17,15 @@
 #include "link_check/launcher_verdicts.h"
 #include "link_check/log_facts.h"
 #include "scheme_registration/scheme_names.h"
-#include "test_support/captured_run.h"
 #include "test_support/binary_folder.h"
+#include "test_support/captured_run.h"
+#include "test_support/installation_fixture.h"
 #include "test_support/installation_record.h"
 #include "test_support/installed_package.h"
-#include "test_support/package_names.h"
-#include "test_support/installation_fixture.h"
 #include "test_support/json_reader.h"
 #include "test_support/link_check_run.h"
 #include "test_support/machine_snapshot.h"
+#include "test_support/package_names.h"
 #include "test_support/stand_in_processes.h"
 #include "test_support/test_names.h"
 #include "test_support/test_scheme.h"
@@ -90,9 +90,8 @@ ShellsAnswer AskTheShell() {
   answer.registered = ::RegOpenKeyExW(HKEY_CLASSES_ROOT, launcher_proxy::kSchemeName, 0,
                                       KEY_QUERY_VALUE, key.Receive()) == ERROR_SUCCESS;
   answer.url_protocol =
-      answer.registered &&
-      ::RegQueryValueExW(key.Get(), launcher_proxy::kUrlProtocolValue, nullptr, nullptr, nullptr,
-                         nullptr) == ERROR_SUCCESS;
+      answer.registered && ::RegQueryValueExW(key.Get(), launcher_proxy::kUrlProtocolValue, nullptr,
+                                              nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   return answer;
 }
 
@@ -106,15 +105,25 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
     Expected verdicts;
     DWORD exit_code;
   } kInstallations[] = {
-      {"no registration", [&] { InstallRecordedLauncher(recorded_); },
-       {{"scheme.registration", "problem"}, {"launcher.installation_record", "ok"},
+      {"no registration",
+       [&] { InstallRecordedLauncher(recorded_); },
+       {{"scheme.registration", "problem"},
+        {"launcher.installation_record", "ok"},
         {"launcher.result", "ok"}},
        ExitCode(kExitProblemFound)},
-      {"registration intact", [&] { LayDownIntactInstallation(); },
-       {{"scheme.registration", "ok"}, {"scheme.url_protocol", "ok"}, {"scheme.command", "ok"},
-        {"scheme.program", "ok"}, {"scheme.link_argument", "ok"}, {"scheme.user_choice", "ok"},
-        {"launcher.running_application", "note"}, {"launcher.installation_record", "ok"},
-        {"launcher.program_files", "note"}, {"launcher.result", "ok"}, {"log.folder", "ok"},
+      {"registration intact",
+       [&] { LayDownIntactInstallation(); },
+       {{"scheme.registration", "ok"},
+        {"scheme.url_protocol", "ok"},
+        {"scheme.command", "ok"},
+        {"scheme.program", "ok"},
+        {"scheme.link_argument", "ok"},
+        {"scheme.user_choice", "ok"},
+        {"launcher.running_application", "note"},
+        {"launcher.installation_record", "ok"},
+        {"launcher.program_files", "note"},
+        {"launcher.result", "ok"},
+        {"log.folder", "ok"},
         {"log.last_lines", "note"},
         // Registered in the 64-bit view alone. Windows shares HKLM\Software\Classes between the
         // views, so 32-bit programs see it too; Wine keeps them apart, and the 32-bit view is
@@ -126,7 +135,9 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          LayDownIntactInstallation();
          RegisterSchemeFor(HKEY_CURRENT_USER, ScratchFolder() + L"gone\\Proxy.exe");
        },
-       {{"scheme.registration", "ok"}, {"scheme.per_user", "problem"}, {"scheme.program", "problem"}},
+       {{"scheme.registration", "ok"},
+        {"scheme.per_user", "problem"},
+        {"scheme.program", "problem"}},
        ExitCode(kExitProblemFound)},
       {"command naming a missing exe",
        [&] {
@@ -192,7 +203,8 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
       {"record longer than 260 units",
        [&] {
          RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
-         WriteInstallationRecord(REG_SZ, Utf16Bytes(L"C:\\" + std::wstring(300, L'x') + L"\\" + L'\0'));
+         WriteInstallationRecord(REG_SZ,
+                                 Utf16Bytes(L"C:\\" + std::wstring(300, L'x') + L"\\" + L'\0'));
        },
        {{"launcher.installation_record", "problem"}, {"launcher.result", "problem"}},
        ExitCode(kExitProblemFound)},
@@ -212,7 +224,8 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          RecordInstallationFolder(recorded_);
          InstallLauncherIn(ProgramFilesInstallFolder());
        },
-       {{"launcher.installation_record", "note"}, {"launcher.program_files", "ok"},
+       {{"launcher.installation_record", "note"},
+        {"launcher.program_files", "ok"},
         {"launcher.result", "ok"}},
        ExitCode(kExitNothingWrong)},
       {"Tarnvale.exe running beside a launcher",
@@ -223,12 +236,16 @@ TEST_F(LinkCheckTest, EachInstallationGivesItsVerdicts) {
          ASSERT_TRUE(::CopyFileW(IdleProgramExe().c_str(), exe.c_str(), FALSE));
          ASSERT_NE(stand_ins_.Start(exe), 0u);
        },
-       {{"launcher.running_application", "ok"}, {"launcher.installation_record", "note"},
+       {{"launcher.running_application", "ok"},
+        {"launcher.installation_record", "note"},
         {"launcher.result", "ok"}},
        ExitCode(kExitNothingWrong)},
-      {"no launcher anywhere", [&] { RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe()); },
-       {{"scheme.program", "ok"}, {"launcher.installation_record", "problem"},
-        {"launcher.program_files", "note"}, {"launcher.result", "problem"}},
+      {"no launcher anywhere",
+       [&] { RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe()); },
+       {{"scheme.program", "ok"},
+        {"launcher.installation_record", "problem"},
+        {"launcher.program_files", "note"},
+        {"launcher.result", "problem"}},
        ExitCode(kExitProblemFound)},
       {"log folder missing",
        [&] {
@@ -317,28 +334,59 @@ TEST_F(LinkCheckTest, PartialSchemeKeysMergeAsWindowsDocuments) {
     Expected verdicts;
     std::wstring per_user_advice;  // Part of scheme.per_user's action.
   } kRows[] = {
-      {"DefaultIcon alone per user", HKEY_CURRENT_USER, user_key + L"\\DefaultIcon", nullptr, icon,
-       L"", {{"scheme.per_user", "problem"}, {"scheme.url_protocol", "problem"},
-             {"scheme.command", "problem"}},
-       L"Delete HKCU\\Software\\Classes\\tarnvale"},
-      {"URL Protocol alone per user", HKEY_CURRENT_USER, user_key, L"URL Protocol", L"", L"",
-       {{"scheme.per_user", "problem"}, {"scheme.url_protocol", "ok"},
+      {"DefaultIcon alone per user",
+       HKEY_CURRENT_USER,
+       user_key + L"\\DefaultIcon",
+       nullptr,
+       icon,
+       L"",
+       {{"scheme.per_user", "problem"},
+        {"scheme.url_protocol", "problem"},
         {"scheme.command", "problem"}},
        L"Delete HKCU\\Software\\Classes\\tarnvale"},
-      {"command alone per user", HKEY_CURRENT_USER, user_key + L"\\shell\\open\\command", nullptr,
-       command, command,
-       {{"scheme.per_user", "problem"}, {"scheme.url_protocol", "problem"},
+      {"URL Protocol alone per user",
+       HKEY_CURRENT_USER,
+       user_key,
+       L"URL Protocol",
+       L"",
+       L"",
+       {{"scheme.per_user", "problem"},
+        {"scheme.url_protocol", "ok"},
+        {"scheme.command", "problem"}},
+       L"Delete HKCU\\Software\\Classes\\tarnvale"},
+      {"command alone per user",
+       HKEY_CURRENT_USER,
+       user_key + L"\\shell\\open\\command",
+       nullptr,
+       command,
+       command,
+       {{"scheme.per_user", "problem"},
+        {"scheme.url_protocol", "problem"},
         {"scheme.program", "ok"}},
        L"Delete HKCU\\Software\\Classes\\tarnvale"},
-      {"DefaultIcon alone per machine", HKEY_LOCAL_MACHINE, machine_key + L"\\DefaultIcon",
-       nullptr, icon, command,
+      {"DefaultIcon alone per machine",
+       HKEY_LOCAL_MACHINE,
+       machine_key + L"\\DefaultIcon",
+       nullptr,
+       icon,
+       command,
        {{"scheme.per_user", "note"}, {"scheme.url_protocol", "ok"}, {"scheme.program", "ok"}},
        L"Keep the per-user key"},
-      {"URL Protocol alone per machine", HKEY_LOCAL_MACHINE, machine_key, L"URL Protocol", L"",
-       command, {{"scheme.per_user", "note"}, {"scheme.url_protocol", "ok"}},
+      {"URL Protocol alone per machine",
+       HKEY_LOCAL_MACHINE,
+       machine_key,
+       L"URL Protocol",
+       L"",
+       command,
+       {{"scheme.per_user", "note"}, {"scheme.url_protocol", "ok"}},
        L"Keep the per-user key"},
-      {"command alone per machine", HKEY_LOCAL_MACHINE, machine_key + L"\\shell\\open\\command",
-       nullptr, command, command, {{"scheme.per_user", "note"}, {"scheme.command", "ok"}},
+      {"command alone per machine",
+       HKEY_LOCAL_MACHINE,
+       machine_key + L"\\shell\\open\\command",
+       nullptr,
+       command,
+       command,
+       {{"scheme.per_user", "note"}, {"scheme.command", "ok"}},
        L"Keep the per-user key"},
   };
   for (const auto& row : kRows) {
@@ -346,8 +394,8 @@ TEST_F(LinkCheckTest, PartialSchemeKeysMergeAsWindowsDocuments) {
     ClearMachine();
     InstallRecordedLauncher(recorded_);
     RegisterSettingsFor(HKEY_LOCAL_MACHINE, ProxyExe());
-    RegisterSchemeFor(row.partial_root == HKEY_CURRENT_USER ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER,
-                      ProxyExe());
+    RegisterSchemeFor(
+        row.partial_root == HKEY_CURRENT_USER ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, ProxyExe());
     WriteStringValue(row.partial_root, row.path, row.value_name, row.value);
     if (HasFatalFailure()) return;
     const CheckRun run = RunLinkCheck();
@@ -388,9 +436,9 @@ TEST_F(LinkCheckTest, BothUserChoiceKeysAreReadInWindowsOrder) {
        L"proxy", "ok"},
       {"another existing handler",
        [] {
-         WriteStringValue(HKEY_CURRENT_USER, std::wstring(kOtherHandlerProgIdKey) +
-                                                 L"\\shell\\open\\command",
-                          nullptr, SchemeCommandFor(RecordingLauncher64Exe()));
+         WriteStringValue(HKEY_CURRENT_USER,
+                          std::wstring(kOtherHandlerProgIdKey) + L"\\shell\\open\\command", nullptr,
+                          SchemeCommandFor(RecordingLauncher64Exe()));
          SetUserChoice(kOtherHandlerProgId);
        },
        L"UserChoice", L"other_program", "problem"},
@@ -422,7 +470,8 @@ TEST_F(LinkCheckTest, BothUserChoiceKeysAreReadInWindowsOrder) {
     // user choice, the hive reading stands in.
     const char* verdict = row.verdict;
     if (!run.document["windows_command_inferred"].boolean &&
-        AskTheShell().command == SchemeCommandFor(ProxyExe()) && std::string(verdict) == "problem") {
+        AskTheShell().command == SchemeCommandFor(ProxyExe()) &&
+        std::string(verdict) == "problem") {
       verdict = "note";
     }
     EXPECT_EQ(run.Verdict("scheme.user_choice"), verdict)
@@ -460,10 +509,10 @@ TEST_F(LinkCheckTest, SettingsRegistrationIsChecked) {
        "problem"},
       {"URLAssociations naming another ProgId",
        [] {
-         WriteStringValue(HKEY_LOCAL_MACHINE,
-                          std::wstring(kCapabilitiesKey) + L"\\" +
-                              launcher_proxy::kUrlAssociationsSubkey,
-                          launcher_proxy::kSchemeName, L"Another.ProgId");
+         WriteStringValue(
+             HKEY_LOCAL_MACHINE,
+             std::wstring(kCapabilitiesKey) + L"\\" + launcher_proxy::kUrlAssociationsSubkey,
+             launcher_proxy::kSchemeName, L"Another.ProgId");
        },
        "problem"},
       {"no ProgId",
@@ -532,13 +581,15 @@ TEST_F(LinkCheckTest, JsonCarriesTheFactsBehindTheVerdicts) {
   // Windows' own answer, and the step that closes the report.
   EXPECT_EQ(doc["windows_command"].string, SchemeCommandFor(ProxyExe()));
   EXPECT_FALSE(doc["windows_command_inferred"].boolean);
-  EXPECT_EQ(doc["next_step"].string.find(L"Nothing to do"), 0u) << WideToUtf8(doc["next_step"].string);
+  EXPECT_EQ(doc["next_step"].string.find(L"Nothing to do"), 0u)
+      << WideToUtf8(doc["next_step"].string);
 }
 
 TEST_F(LinkCheckTest, ShowsTheLogsLastLines) {
   LayDownIntactInstallation();
   std::string log;
-  for (int i = 1; i <= 7; ++i) log += "Can't find tarnvale location \"line " + std::to_string(i) + "\"\r\n";
+  for (int i = 1; i <= 7; ++i)
+    log += "Can't find tarnvale location \"line " + std::to_string(i) + "\"\r\n";
   WriteFileBytes(LogFile(), log);
   const CheckRun run = RunLinkCheck();
   const std::vector<JsonValue>& lines = run.document["log"]["last_lines"].array;
@@ -550,9 +601,10 @@ TEST_F(LinkCheckTest, ShowsTheLogsLastLines) {
 TEST_F(LinkCheckTest, AVeryLongLastLogLineKeepsTheEarlierLines) {
   LayDownIntactInstallation();
   const std::string long_argument(100000, 'a');
-  WriteFileBytes(LogFile(), "Can't find tarnvale location \"one\"\r\nCan't find tarnvale location "
-                            "\"two\"\r\nCan't find tarnvale location \"" +
-                                long_argument + "\"\r\n");
+  WriteFileBytes(LogFile(),
+                 "Can't find tarnvale location \"one\"\r\nCan't find tarnvale location "
+                 "\"two\"\r\nCan't find tarnvale location \"" +
+                     long_argument + "\"\r\n");
   const CheckRun run = RunLinkCheck();
   const std::vector<JsonValue>& lines = run.document["log"]["last_lines"].array;
   ASSERT_EQ(lines.size(), 3u);
@@ -570,8 +622,8 @@ TEST_F(LinkCheckTest, OutputFileIsUtf8WhateverTheConsole) {
   InstallRecordedLauncher(folder);
   const std::wstring text_file = ScratchFolder() + L"linkcheck.txt";
   const std::wstring json_file = ScratchFolder() + L"linkcheck.json";
-  const CapturedRun text = RunCapturingOutput(
-      LinkCheckExe(), L"TarnvaleLinkCheck.exe --output \"" + text_file + L"\"");
+  const CapturedRun text =
+      RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --output \"" + text_file + L"\"");
   EXPECT_EQ(text.exit_code, ExitCode(kExitNothingWrong)) << text.out << text.err;
   EXPECT_NE(text.out.find("linkcheck.txt"), std::string::npos) << text.out;
   const std::string text_bytes = ReadFileBytes(text_file);
@@ -587,8 +639,9 @@ TEST_F(LinkCheckTest, OutputFileIsUtf8WhateverTheConsole) {
   ASSERT_TRUE(ParseJson(json_bytes, document, error)) << error;
   EXPECT_EQ(document["launcher"]["installation_record"]["folder"].string, folder);
 
-  const CapturedRun unwritable = RunCapturingOutput(
-      LinkCheckExe(), L"TarnvaleLinkCheck.exe --output \"" + ScratchFolder() + L"no\\such\\x.txt\"");
+  const CapturedRun unwritable =
+      RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --output \"" + ScratchFolder() +
+                                             L"no\\such\\x.txt\"");
   EXPECT_EQ(unwritable.exit_code, ExitCode(kExitBadCommandLine));
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
@@ -790,10 +843,10 @@ void WriteUninstallValue(const wchar_t* entry, const wchar_t* name, const std::w
   ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, entry, 0, nullptr, 0,
                               KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
             ERROR_SUCCESS);
-  ASSERT_EQ(::RegSetValueExW(key.Get(), name, 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(text.c_str()),
-                             static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      ::RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+      ERROR_SUCCESS);
 }
 
 void WriteUninstallDword(const wchar_t* entry, const wchar_t* name, DWORD data) {

@@ -77,8 +77,8 @@ class LinkCheckRepairTest : public InstallationFixture {
   // The proxy installed beside the launcher, in the recorded folder, and registered nowhere.
   void InstallUnregisteredProxy() {
     InstallRecordedLauncher(recorded_);
-    ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), (recorded_ + link_check::kProxyFileName).c_str(),
-                            FALSE));
+    ASSERT_TRUE(
+        ::CopyFileW(ProxyExe().c_str(), (recorded_ + link_check::kProxyFileName).c_str(), FALSE));
   }
 
   std::wstring recorded_;
@@ -86,8 +86,10 @@ class LinkCheckRepairTest : public InstallationFixture {
 
 TEST_F(LinkCheckRepairTest, RepairsWhatAUserMayAndUndoesExactly) {
   const std::wstring scheme = launcher_proxy::kSchemeKey;
-  const std::wstring choice = std::wstring(launcher_proxy::kUrlAssociationKey) + L"\\" + launcher_proxy::kUserChoiceSubkey;
-  const std::wstring latest = std::wstring(launcher_proxy::kUrlAssociationKey) + L"\\" + launcher_proxy::kUserChoiceLatestSubkey;
+  const std::wstring choice =
+      std::wstring(launcher_proxy::kUrlAssociationKey) + L"\\" + launcher_proxy::kUserChoiceSubkey;
+  const std::wstring latest = std::wstring(launcher_proxy::kUrlAssociationKey) + L"\\" +
+                              launcher_proxy::kUserChoiceLatestSubkey;
   const auto other_handler = [] {
     WriteStringValue(HKEY_CURRENT_USER,
                      std::wstring(kOtherHandlerProgIdKey) + L"\\shell\\open\\command", nullptr,
@@ -104,7 +106,8 @@ TEST_F(LinkCheckRepairTest, RepairsWhatAUserMayAndUndoesExactly) {
     Outcome repair;
     Outcome take_over;
   } kRows[] = {
-      {"nothing to mend", [&] { LayDownIntactInstallation(); },
+      {"nothing to mend",
+       [&] { LayDownIntactInstallation(); },
        {ExitCode(kExitNothingWrong), false, [] {}},
        {ExitCode(kExitNothingWrong), false, [] {}}},
       {"a stale per-user key over a working machine key",
@@ -146,34 +149,37 @@ TEST_F(LinkCheckRepairTest, RepairsWhatAUserMayAndUndoesExactly) {
        {ExitCode(kExitNothingWrong), true,
         [&] {
           const std::wstring proxy = recorded_ + link_check::kProxyFileName;
-          EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme + L"\\shell\\open\\command",
-                                       nullptr)
-                        .value,
-                    SchemeCommandFor(proxy));
-          EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, launcher_proxy::kProgIdKey +
-                                                              std::wstring(L"\\shell\\open\\command"),
-                                       nullptr)
-                        .value,
-                    SchemeCommandFor(proxy));
-          EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER,
-                                       std::wstring(launcher_proxy::kCapabilitiesKey) +
-                                           L"\\URLAssociations",
-                                       launcher_proxy::kSchemeName)
+          EXPECT_EQ(
+              ReadRegistryString(HKEY_CURRENT_USER, scheme + L"\\shell\\open\\command", nullptr)
+                  .value,
+              SchemeCommandFor(proxy));
+          EXPECT_EQ(
+              ReadRegistryString(
+                  HKEY_CURRENT_USER,
+                  launcher_proxy::kProgIdKey + std::wstring(L"\\shell\\open\\command"), nullptr)
+                  .value,
+              SchemeCommandFor(proxy));
+          EXPECT_EQ(ReadRegistryString(
+                        HKEY_CURRENT_USER,
+                        std::wstring(launcher_proxy::kCapabilitiesKey) + L"\\URLAssociations",
+                        launcher_proxy::kSchemeName)
                         .value,
                     launcher_proxy::kProgId);
-          EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey,
-                                       launcher_proxy::kRegisteredApplicationValue)
-                        .value,
-                    launcher_proxy::kCapabilitiesKey);
+          EXPECT_EQ(
+              ReadRegistryString(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey,
+                                 launcher_proxy::kRegisteredApplicationValue)
+                  .value,
+              launcher_proxy::kCapabilitiesKey);
           EXPECT_FALSE(SchemeRegistered()) << "HKLM was written";
           // Marked as the link check's own, naming the proxy it registered.
-          EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme,
-                                       launcher_proxy::kLinkCheckRepairValue)
-                        .value,
-                    proxy);
+          EXPECT_EQ(
+              ReadRegistryString(HKEY_CURRENT_USER, scheme, launcher_proxy::kLinkCheckRepairValue)
+                  .value,
+              proxy);
         }},
        {ExitCode(kExitNothingWrong), true, [&] { EXPECT_TRUE(UserKeyExists(scheme)); }}},
-      {"no registration and no proxy installed", [&] { InstallRecordedLauncher(recorded_); },
+      {"no registration and no proxy installed",
+       [&] { InstallRecordedLauncher(recorded_); },
        {ExitCode(kExitProblemFound), false, [&] { EXPECT_FALSE(UserKeyExists(scheme)); }},
        {ExitCode(kExitProblemFound), false, [&] { EXPECT_FALSE(UserKeyExists(scheme)); }}},
   };
@@ -194,8 +200,7 @@ TEST_F(LinkCheckRepairTest, RepairsWhatAUserMayAndUndoesExactly) {
         expected = {ExitCode(kExitNothingWrong), false, [] {}};
       }
       const std::string before = RegistrySnapshot();
-      const CheckRun run =
-          RunLinkCheck(take_over ? L" --repair --take-over" : L" --repair");
+      const CheckRun run = RunLinkCheck(take_over ? L" --repair --take-over" : L" --repair");
       EXPECT_EQ(run.exit_code, expected.exit_code) << run.output;
       EXPECT_NE(run.Verdict("repair.result"), "problem") << run.output;
       const JsonValue& repair = run.document["repair"];
@@ -231,9 +236,8 @@ TEST_F(LinkCheckRepairTest, AFailedWriteIsUndoneAtOnce) {
   InstallUnregisteredProxy();
   {
     base::win::ScopedRegistryKey volatile_key;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kPackageKey, 0, nullptr,
-                                REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                volatile_key.Receive(), nullptr),
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kPackageKey, 0, nullptr, REG_OPTION_VOLATILE,
+                                KEY_ALL_ACCESS, nullptr, volatile_key.Receive(), nullptr),
               ERROR_SUCCESS);
   }
   const std::string before = RegistrySnapshot();
@@ -257,9 +261,9 @@ TEST_F(LinkCheckRepairTest, AStaleRegistrationOfItsOwnIsMendedNextTime) {
     InstallUnregisteredProxy();
     ASSERT_EQ(RunLinkCheck(L" --repair").exit_code, ExitCode(kExitNothingWrong));
     const std::wstring first = recorded_ + link_check::kProxyFileName;
-    ASSERT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme, launcher_proxy::kLinkCheckRepairValue)
-                  .value,
-              first);
+    ASSERT_EQ(
+        ReadRegistryString(HKEY_CURRENT_USER, scheme, launcher_proxy::kLinkCheckRepairValue).value,
+        first);
     RemoveTree(recorded_);
     // What remains: another installation with its own proxy, or one registered per machine.
     InstallRecordedLauncher(other);
@@ -281,13 +285,12 @@ TEST_F(LinkCheckRepairTest, AStaleRegistrationOfItsOwnIsMendedNextTime) {
       EXPECT_FALSE(UserKeyExists(scheme));
     } else {
       const std::wstring now = other + link_check::kProxyFileName;
-      EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme,
-                                   launcher_proxy::kLinkCheckRepairValue)
+      EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme, launcher_proxy::kLinkCheckRepairValue)
                     .value,
                 now);
-      EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, scheme + L"\\shell\\open\\command", nullptr)
-                    .value,
-                SchemeCommandFor(now));
+      EXPECT_EQ(
+          ReadRegistryString(HKEY_CURRENT_USER, scheme + L"\\shell\\open\\command", nullptr).value,
+          SchemeCommandFor(now));
     }
   }
 }

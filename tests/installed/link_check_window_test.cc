@@ -298,7 +298,8 @@ struct NonInteractiveStart {
   StartedProgram program;
 };
 void StartWithoutInteractiveDesktop(NonInteractiveStart& start) {
-  start.station.Reset(::CreateWindowStationW(L"TarnvaleLinkCheckTest", 0, WINSTA_ALL_ACCESS, nullptr));
+  start.station.Reset(
+      ::CreateWindowStationW(L"TarnvaleLinkCheckTest", 0, WINSTA_ALL_ACCESS, nullptr));
   ASSERT_TRUE(start.station.IsValid()) << ::GetLastError();
   const HWINSTA own = ::GetProcessWindowStation();
   ASSERT_TRUE(::SetProcessWindowStation(start.station.Get()));

@@ -42,7 +42,6 @@ using launcher_proxy::kInstallKey;
 using launcher_proxy::kLauncherFileName;
 using launcher_proxy::kSchemeKey;
 
-
 std::wstring PackagePath() { return BinaryFolder() + TARNVALE_PACKAGE_FILE_NAME; }
 // The package at |version| (tests/CMakeLists.txt makes them), its exe stamped with the version.
 std::wstring PackageAt(const std::wstring& version) {
@@ -331,10 +330,10 @@ TEST_F(PackageTest, EachReleaseReplacesTheOneBefore) {
 // product), and a repair as Apps & Features runs it. Each changes the registration only while its
 // command names this installation's proxy: another program's, written after the install, stays
 // exactly as it was, and so does another installation's proxy's through uninstall and repair
-// (the next release's install and a repair take that one, since its file is gone); the proxy's own stays
-// through upgrade and repair and goes with uninstall. The package decides in its custom actions,
-// not by a component condition: Windows Installer keeps an installed component and removes its
-// registry values by name, whatever they hold, and repairs write them back; Wine's msiexec
+// (the next release's install and a repair take that one, since its file is gone); the proxy's own
+// stays through upgrade and repair and goes with uninstall. The package decides in its custom
+// actions, not by a component condition: Windows Installer keeps an installed component and removes
+// its registry values by name, whatever they hold, and repairs write them back; Wine's msiexec
 // evaluates a component's condition again on every run, which would hide that here.
 TEST_F(PackageTest, OnlyThisInstallationsRegistrationGoesOnTheWayOut) {
   const std::wstring other_program = ScratchFolder() + L"other program\\other.exe";
@@ -381,7 +380,8 @@ TEST_F(PackageTest, OnlyThisInstallationsRegistrationGoesOnTheWayOut) {
 
       // The other proxy's file is not there: its registration hands links to nothing, and the next
       // release's install takes it, as a repair does.
-      const bool taken_by_the_next_release = since.program == other_proxy && w.way != Way::kUninstall;
+      const bool taken_by_the_next_release =
+          since.program == other_proxy && w.way != Way::kUninstall;
       if (since.program.empty() || taken_by_the_next_release) {
         if (w.way == Way::kUninstall) {
           ExpectNoRegistration();
@@ -453,9 +453,8 @@ TEST_F(PackageTest, TheLauncherFolderPropertyWritesTheInstallationRecord) {
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.what);
     InstalledPackage installed;
-    installed.Install(PackagePath(), row.given.empty()
-                                         ? L""
-                                         : L"TARNVALE_LAUNCHER_FOLDER=\"" + row.given + L"\"");
+    installed.Install(PackagePath(),
+                      row.given.empty() ? L"" : L"TARNVALE_LAUNCHER_FOLDER=\"" + row.given + L"\"");
     if (row.given.empty()) {
       EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
       ASSERT_TRUE(installed.Uninstall());
@@ -587,8 +586,8 @@ TEST_F(PackageTest, ARolledBackInstallOrUninstallLeavesTheRegistrationAsItWas) {
     EXPECT_EQ(second.StillInstalled().size(), 1u);
     if (RunningUnderWine()) {
       // Wine 8's msiexec runs no rollback for a failed uninstall: the file and the registration
-      // are gone, as the script had got that far. Windows restores the file, and the rollback action
-      // puts back what the uninstall removed: the proxy's registration.
+      // are gone, as the script had got that far. Windows restores the file, and the rollback
+      // action puts back what the uninstall removed: the proxy's registration.
       EXPECT_FALSE(PathExists(proxy));
       ExpectNoRegistration();
       EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
@@ -653,7 +652,8 @@ TEST_F(RolledBackRunTest, AnInstallGivesAnExpandableCommandBackToItsProxy) {
   ASSERT_TRUE(::CopyFileW(ProxyExe().c_str(), other.c_str(), FALSE));
   wchar_t drive[8] = {};
   ASSERT_EQ(::GetEnvironmentVariableW(L"SystemDrive", drive, 8), 2u);
-  ASSERT_EQ(_wcsnicmp(other.c_str(), drive, 2), 0) << "the scratch folder is not on the system drive";
+  ASSERT_EQ(_wcsnicmp(other.c_str(), drive, 2), 0)
+      << "the scratch folder is not on the system drive";
   const std::wstring command = L"\"%SystemDrive%" + other.substr(2) + L"\" \"%1\"";
   const BYTE* bytes = reinterpret_cast<const BYTE*>(command.c_str());
   RegisterScheme(HKEY_LOCAL_MACHINE, REG_EXPAND_SZ,
@@ -741,8 +741,8 @@ TEST_F(PackageTest, ARegistrationThatIsThereIsRespected) {
       {L"one naming the launcher directly", Launcher(), false},
       {L"one naming another program", other_program, false},
   };
-  const GuardedState scheme = GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM",
-                                                        kSchemeKey, KEY_WOW64_64KEY);
+  const GuardedState scheme =
+      GuardedState::RegistryKey(HKEY_LOCAL_MACHINE, L"HKLM", kSchemeKey, KEY_WOW64_64KEY);
   for (const auto& c : kCases) {
     // The property as given: only 1 asks for the scheme; 0 is a refusal, not a request.
     for (const wchar_t* property :

@@ -23,8 +23,8 @@
 namespace test_support {
 namespace {
 
-using launcher_proxy::kExitLauncherStarted;
 using base::WideToUtf8;
+using launcher_proxy::kExitLauncherStarted;
 
 // The example path of the template, as the file spells it (every backslash doubled).
 const wchar_t kTemplateProxyPath[] = L"C:\\\\Path\\\\To\\\\TarnvaleLauncherProxy.exe";

@@ -29,8 +29,8 @@ namespace {
 using launcher_proxy::kExitLauncherNotFound;
 using launcher_proxy::kExitLauncherStarted;
 
-const wchar_t* const kPlantedNames[] = {L"api-ms-win-downlevel-shell32-l1-1-0.dll",
-                                        L"shcore.dll", L"shell32.dll"};
+const wchar_t* const kPlantedNames[] = {L"api-ms-win-downlevel-shell32-l1-1-0.dll", L"shcore.dll",
+                                        L"shell32.dll"};
 const wchar_t kMarkerSuffix[] = L".loaded";
 // Wine only: native before builtin for the planted names, as a real DLL of that name would be.
 const wchar_t kPreferNativeOverrides[] =

@@ -118,8 +118,9 @@ TEST_F(RunningProcessLookupTest, ProcessWhoseImagePathNamesAnotherProgramIsNotFo
   const std::wstring exe = real + kMainProcessName;
   ASSERT_TRUE(::CopyFileW((BinaryFolder() + L"misnamed_app.exe").c_str(), exe.c_str(), FALSE));
   const std::wstring ready = ScratchFolder() + L"ready";
-  ScopedHandle process = StartProgram(
-      exe, L"\"" + exe + L"\" \"" + other + L"notepad.exe\" \"" + ready + L"\"").process;
+  ScopedHandle process =
+      StartProgram(exe, L"\"" + exe + L"\" \"" + other + L"notepad.exe\" \"" + ready + L"\"")
+          .process;
   ASSERT_TRUE(process.IsValid());
   stand_ins_.Adopt(std::move(process));
   for (int i = 0; i < 1000 && !PathExists(ready); ++i) ::Sleep(10);
@@ -203,9 +204,9 @@ ScopedHandle StartRestricted(const std::wstring& exe) {
   const ScopedHandle own = OpenOwnTokenToDerive();
   DWORD bytes = 0;
   std::vector<void*> user(64);  // TOKEN_USER holds a pointer into its own buffer.
-  if (!own.IsValid() || !::GetTokenInformation(own.Get(), TokenUser, user.data(),
-                                               static_cast<DWORD>(user.size() * sizeof(void*)),
-                                               &bytes)) {
+  if (!own.IsValid() ||
+      !::GetTokenInformation(own.Get(), TokenUser, user.data(),
+                             static_cast<DWORD>(user.size() * sizeof(void*)), &bytes)) {
     return ScopedHandle();
   }
   const WELL_KNOWN_SID_TYPE kKept[] = {WinWorldSid, WinBuiltinUsersSid, WinRestrictedCodeSid};
@@ -272,8 +273,8 @@ TEST_F(RunningProcessLookupTest, ElevatedMainApplicationIsFollowedByAProxyAtMedi
   ASSERT_NE(StartStandIn(running, kMainProcessName), 0u);
   const ScopedHandle medium = OwnTokenAtIntegrity(SECURITY_MANDATORY_MEDIUM_RID);
   ASSERT_TRUE(medium.IsValid());
-  StartedProcess proxy = StartWithToken(medium.Get(), ProxyExe(),
-                                        ProxyCommandLine(L"tarnvale://x"), CREATE_SUSPENDED);
+  StartedProcess proxy =
+      StartWithToken(medium.Get(), ProxyExe(), ProxyCommandLine(L"tarnvale://x"), CREATE_SUSPENDED);
   ASSERT_TRUE(proxy.process.IsValid());
   if (IntegrityLevelOf(proxy.process.Get()) != SECURITY_MANDATORY_MEDIUM_RID) {
     ::TerminateProcess(proxy.process.Get(), 1);

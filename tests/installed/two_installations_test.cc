@@ -69,8 +69,9 @@ void RunUninstallEntry(const wchar_t* uninstall_key, const std::wstring& silent)
   ASSERT_EQ(command.value.front(), L'"');
   const std::wstring uninstaller = command.value.substr(1, command.value.find(L'"', 1) - 1);
   EXPECT_EQ(RunProcess(uninstaller, command.value + L" " + silent), 0u);
-  for (int i = 0; i < 600 && (PathExists(uninstaller) ||
-                              RegistryKeyExists(HKEY_LOCAL_MACHINE, uninstall_key, KEY_WOW64_32KEY));
+  for (int i = 0;
+       i < 600 && (PathExists(uninstaller) ||
+                   RegistryKeyExists(HKEY_LOCAL_MACHINE, uninstall_key, KEY_WOW64_32KEY));
        ++i) {
     ::Sleep(50);
   }
@@ -130,12 +131,8 @@ class Installation {
           EXPECT_TRUE(package_.Uninstall());
         }
         break;
-      case Way::kNsis:
-        RunUninstallEntry(kNsisSampleUninstallKey, L"/S");
-        break;
-      case Way::kInno:
-        RunUninstallEntry(kInnoSampleUninstallKey, kInnoSilent);
-        break;
+      case Way::kNsis: RunUninstallEntry(kNsisSampleUninstallKey, L"/S"); break;
+      case Way::kInno: RunUninstallEntry(kInnoSampleUninstallKey, kInnoSilent); break;
     }
     EXPECT_FALSE(PathExists(proxy())) << WideToUtf8(proxy());
   }
@@ -250,9 +247,8 @@ TEST_F(TwoInstallationsTest, TwoInstallersAtOnceLeaveTheListAndTheRegistrationAg
   wchar_t system_folder[MAX_PATH] = {};
   ASSERT_GT(::GetSystemDirectoryW(system_folder, MAX_PATH), 0u);
   const std::wstring msiexec = std::wstring(system_folder) + L"\\msiexec.exe";
-  StartedProgram msi_run =
-      StartProgram(msiexec, L"msiexec /i \"" + package.Msi() + L"\" " + package.Properties(false) +
-                                L" /qn");
+  StartedProgram msi_run = StartProgram(
+      msiexec, L"msiexec /i \"" + package.Msi() + L"\" " + package.Properties(false) + L" /qn");
   StartedProgram nsis_run = StartProgram(NsisSample(), nsis.KitCommandLine());
   ASSERT_EQ(msi_run.error, static_cast<DWORD>(ERROR_SUCCESS));
   ASSERT_EQ(nsis_run.error, static_cast<DWORD>(ERROR_SUCCESS));
@@ -263,12 +259,10 @@ TEST_F(TwoInstallationsTest, TwoInstallersAtOnceLeaveTheListAndTheRegistrationAg
 
   std::vector<std::wstring> listed = ListedProxies();
   ASSERT_EQ(listed.size(), 2u);
-  const bool package_listed = std::any_of(listed.begin(), listed.end(), [&](const auto& p) {
-    return SameText(p, package.proxy());
-  });
-  const bool nsis_listed = std::any_of(listed.begin(), listed.end(), [&](const auto& p) {
-    return SameText(p, nsis.proxy());
-  });
+  const bool package_listed = std::any_of(
+      listed.begin(), listed.end(), [&](const auto& p) { return SameText(p, package.proxy()); });
+  const bool nsis_listed = std::any_of(listed.begin(), listed.end(),
+                                       [&](const auto& p) { return SameText(p, nsis.proxy()); });
   EXPECT_TRUE(package_listed && nsis_listed);
   const RegistryString command = ReadRegistryString(
       HKEY_LOCAL_MACHINE, SchemeSubkey(launcher_proxy::kCommandSubkey), nullptr, KEY_WOW64_64KEY);
@@ -293,8 +287,8 @@ TEST_F(TwoInstallationsTest, AnUninstallTakesTheLinkChecksRegistrationForItsUser
   const GuardedState user_registration[] = {
       GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", launcher_proxy::kSchemeKey, 0),
       GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", launcher_proxy::kProgIdKey, 0),
-      GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU",
-                                L"Software\\Tarnvale Launcher Proxy", 0),
+      GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", L"Software\\Tarnvale Launcher Proxy",
+                                0),
   };
   for (const Way way : kWays) {
     for (const bool names_this_one : {true, false}) {
@@ -312,8 +306,8 @@ TEST_F(TwoInstallationsTest, AnUninstallTakesTheLinkChecksRegistrationForItsUser
       if (names_this_one) {
         ExpectNoRegistration(HKEY_CURRENT_USER);
       } else {
-        EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, SchemeSubkey(launcher_proxy::kCommandSubkey),
-                                     nullptr)
+        EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER,
+                                     SchemeSubkey(launcher_proxy::kCommandSubkey), nullptr)
                       .value,
                   SchemeCommandFor(installation.proxy()));
         EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, launcher_proxy::kSchemeKey,
