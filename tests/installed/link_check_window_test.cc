@@ -84,9 +84,12 @@ void Screenshot(const char* name) {
       << name;
 }
 
-// X's keyboard focus to the visible window, then |keys| (xdotool's names, such as alt+r). Xvfb
-// runs no window manager that would give the window the focus.
+// The window brought to the foreground as Windows sees it, then X's keyboard focus to it, then
+// |keys| (xdotool's names, such as alt+r). Xvfb runs no window manager that would give the window
+// the focus, and Wine, which keeps its own idea of the active window, now and then leaves a
+// window that X focused inactive, so that it takes no key.
 void PressKeys(const char* keys) {
+  if (const HWND window = ::FindWindowW(nullptr, kWindowTitle)) ::SetForegroundWindow(window);
   ASSERT_EQ(RunHostCommand(std::string("xdotool search --sync --onlyvisible --name '") +
                            LINK_CHECK_NAME "' windowfocus --sync sleep 0.5 key " + keys),
             0)
