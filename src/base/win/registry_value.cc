@@ -43,6 +43,12 @@ bool EndsWithTerminator(const RegistryValue& value) {
   return size >= 2 && size % 2 == 0 && value.data[size - 1] == 0 && value.data[size - 2] == 0;
 }
 
+StringValueFault FindStringValueFault(const RegistryValue& value, DWORD max_bytes) {
+  // Data not read whole (it grew between the two queries) is not taken as terminated.
+  const bool terminated = value.data.size() == value.byte_count && EndsWithTerminator(value);
+  return ClassifyStringValue(value.status, value.type, value.byte_count, max_bytes, terminated);
+}
+
 std::wstring StoredText(const RegistryValue& value) {
   std::wstring text;
   for (size_t i = 0; i + 1 < value.data.size(); i += 2) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/win/registry_read.h"
+
 namespace base {
 namespace win {
 
@@ -37,6 +39,11 @@ bool EndsWithTerminator(const RegistryValue& value);
 
 // The stored text up to its first terminator (all of it when there is none).
 std::wstring StoredText(const RegistryValue& value);
+
+// What is wrong with |value| as a string, for a reader whose buffer holds |max_bytes|, its
+// terminator included (registry_read.h: the same rule as a read into a buffer).
+StringValueFault FindStringValueFault(const RegistryValue& value,
+                                      DWORD max_bytes = kMaxValueBytesRead);
 
 }  // namespace win
 }  // namespace base
