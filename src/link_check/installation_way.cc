@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/file_attributes.h"
+#include "base/win/ignoring_case.h"
 #include "base/win/scoped_handle.h"
 #include "link_check/advice.h"
 #include "link_check/string_value_fault.h"
@@ -38,8 +39,7 @@ std::wstring FolderOf(const std::wstring& path) {
 bool SameFolder(const std::wstring& a, const std::wstring& b) {
   const std::wstring x = WithBackslash(a);
   const std::wstring y = WithBackslash(b);
-  return !x.empty() && ::CompareStringOrdinal(x.c_str(), static_cast<int>(x.size()), y.c_str(),
-                                              static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
+  return !x.empty() && base::win::EqualIgnoringCase(x, y);
 }
 
 std::wstring StringOf(const RegistryValue& value) {

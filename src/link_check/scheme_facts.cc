@@ -4,6 +4,7 @@
 
 #include "base/ascii.h"
 #include "base/file_attributes.h"
+#include "base/win/environment_expansion.h"
 #include "base/win/scoped_handle.h"
 #include "base/win/wine_detection.h"
 #include "scheme_registration/scheme_names.h"
@@ -158,11 +159,8 @@ ChoiceState ClassifyChoice(const UserChoiceFacts& choice, const SchemeFacts& fac
 std::wstring CommandText(const RegistryValue& command) {
   std::wstring stored = StoredText(command);  // Not const: returned by move.
   if (command.type != REG_EXPAND_SZ) return stored;
-  const DWORD length = ::ExpandEnvironmentStringsW(stored.c_str(), nullptr, 0);
-  if (length == 0) return stored;
-  std::vector<wchar_t> expanded(length);
-  if (::ExpandEnvironmentStringsW(stored.c_str(), expanded.data(), length) == 0) return stored;
-  return expanded.data();
+  std::wstring expanded;
+  return base::win::ExpandEnvironment(stored, expanded) ? expanded : stored;
 }
 
 SchemeFacts ReadSchemeFacts() {

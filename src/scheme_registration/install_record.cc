@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/file_attributes.h"
+#include "base/win/ignoring_case.h"
 #include "base/win/scoped_handle.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/registry_lookup.h"
@@ -44,9 +45,7 @@ Record ReadRecord(const RegistryPlace& place) {
 bool SameFolder(const std::wstring& a, const std::wstring& b) {
   const std::wstring full_a = RecordedFolderOf(a);
   const std::wstring full_b = RecordedFolderOf(b);
-  return !full_a.empty() &&
-         ::CompareStringOrdinal(full_a.c_str(), static_cast<int>(full_a.size()), full_b.c_str(),
-                                static_cast<int>(full_b.size()), TRUE) == CSTR_EQUAL;
+  return !full_a.empty() && base::win::EqualIgnoringCase(full_a, full_b);
 }
 
 Outcome Failed(std::wstring reason) { return Outcome{Result::kFailed, std::move(reason)}; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/win/ignoring_case.h"
 #include "base/win/scoped_handle.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/same_file.h"
@@ -16,10 +17,7 @@ bool OnDisk(const std::wstring& proxy) {
   return IdentifyFile(proxy, identity);
 }
 
-bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
+using base::win::EqualIgnoringCase;
 
 // A key left with no value and no subkey is deleted; false only when that fails.
 bool DeleteIfEmpty(const RegistryPlace& place, const std::wstring& key_path) {

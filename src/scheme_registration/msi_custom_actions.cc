@@ -29,6 +29,7 @@
 
 #include <string>
 
+#include "base/win/environment_expansion.h"
 #include "base/win/scoped_handle.h"
 #include "scheme_registration/command_parts.h"
 #include "scheme_registration/install_record.h"
@@ -90,10 +91,8 @@ std::wstring TakeField(std::wstring& data) {
 // string that starts with '#' with that '#' doubled.
 std::wstring SearchedCommand(const std::wstring& searched) {
   if (searched.rfind(L"#%", 0) == 0) {
-    std::wstring expanded(32768, L'\0');
-    const DWORD units = ::ExpandEnvironmentStringsW(searched.c_str() + 2, expanded.data(),
-                                                    static_cast<DWORD>(expanded.size()));
-    expanded.resize(units > 0 && units <= expanded.size() ? units - 1 : 0);
+    std::wstring expanded;
+    base::win::ExpandEnvironment(searched.substr(2), expanded);
     return expanded;
   }
   if (searched.rfind(L"##", 0) == 0) return searched.substr(1);

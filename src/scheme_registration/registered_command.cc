@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/win/environment_expansion.h"
 #include "base/win/scoped_handle.h"
 #include "scheme_registration/command_parts.h"
 
@@ -27,12 +28,8 @@ RegisteredCommand Unreadable(std::wstring reason) {
 
 // |text| with its environment variables expanded; empty when that fails.
 std::wstring Expanded(const std::wstring& text) {
-  const DWORD needed = ::ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
-  if (needed == 0) return std::wstring();
-  std::wstring expanded(needed, L'\0');
-  const DWORD written = ::ExpandEnvironmentStringsW(text.c_str(), expanded.data(), needed);
-  if (written == 0 || written > needed) return std::wstring();
-  expanded.resize(written - 1);
+  std::wstring expanded;
+  base::win::ExpandEnvironment(text, expanded);
   return expanded;
 }
 

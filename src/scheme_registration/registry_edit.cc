@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/win/ignoring_case.h"
 #include "base/win/scoped_handle.h"
 
 namespace scheme_registration {
@@ -17,10 +18,7 @@ const wchar_t* NameOrDefault(const std::wstring& name) {
   return name.empty() ? nullptr : name.c_str();
 }
 
-bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
+using base::win::EqualIgnoringCase;
 
 // The string |name| of |key| holds, when it is one: up to its first terminator.
 bool ReadString(HKEY key, const std::wstring& name, std::wstring& text) {
