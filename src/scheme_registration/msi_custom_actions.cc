@@ -30,6 +30,7 @@
 #include <string>
 
 #include "base/win/environment_expansion.h"
+#include "base/win/registry_key.h"
 #include "base/win/scoped_handle.h"
 #include "scheme_registration/command_parts.h"
 #include "scheme_registration/install_record.h"
@@ -135,9 +136,8 @@ extern "C" UINT __stdcall TarnvaleUnregisterSchemeAction(MSIHANDLE install) {
   // The action runs as the system; the uninstalling user's hive is the one of the UserSID the
   // package passed (loaded while that user runs the uninstall).
   const std::wstring user_sid = TakeField(data);
-  base::win::ScopedRegistryKey user;
-  if (!user_sid.empty() && ::RegOpenKeyExW(HKEY_USERS, user_sid.c_str(), 0, KEY_READ | KEY_WRITE,
-                                           user.Receive()) == ERROR_SUCCESS) {
+  base::win::RegistryKey user;
+  if (!user_sid.empty() && user.Open(HKEY_USERS, user_sid, KEY_READ | KEY_WRITE) == ERROR_SUCCESS) {
     outcome = Combined(
         outcome, UnregisterLinkCheckRepair(RegistryPlace{user.Get(), KEY_WOW64_64KEY}, proxy));
   }

@@ -1,5 +1,7 @@
 #include "base/win/registry_key.h"
 
+#include <cstring>
+
 namespace base {
 namespace win {
 namespace {
@@ -29,8 +31,12 @@ LSTATUS RegistryKey::Create(HKEY root, const std::wstring& path, REGSAM access, 
   return status;
 }
 
-RegistryValue RegistryKey::ReadValue(const std::wstring& name) const {
-  return ReadRegistryValue(key_.Get(), ValueName(name));
+LSTATUS RegistryKey::OpenCurrentUser(REGSAM access) {
+  return ::RegOpenCurrentUser(access, key_.Receive());
+}
+
+RegistryValue RegistryKey::ReadValue(const std::wstring& name, DWORD max_bytes) const {
+  return ReadRegistryValue(key_.Get(), ValueName(name), max_bytes);
 }
 
 bool RegistryKey::HasValue(const std::wstring& name) const {
@@ -46,17 +52,25 @@ StringValueFault RegistryKey::ReadString(const std::wstring& name, std::wstring&
   return fault;
 }
 
-LSTATUS RegistryKey::ReadDword(const std::wstring& name, DWORD& number) const {
-  DWORD type = REG_NONE;
-  DWORD stored = 0;
+LSTATUS RegistryKey::ReadFixed(const std::wstring& name, DWORD type, void* data, DWORD size) const {
+  BYTE stored[8];  // The largest fixed-size type.
+  DWORD stored_type = REG_NONE;
   DWORD byte_count = sizeof(stored);
-  const LSTATUS status = ::RegQueryValueExW(key_.Get(), ValueName(name), nullptr, &type,
-                                            reinterpret_cast<BYTE*>(&stored), &byte_count);
+  const LSTATUS status =
+      ::RegQueryValueExW(key_.Get(), ValueName(name), nullptr, &stored_type, stored, &byte_count);
   if (status == ERROR_MORE_DATA) return ERROR_UNSUPPORTED_TYPE;
   if (status != ERROR_SUCCESS) return status;
-  if (type != REG_DWORD || byte_count != sizeof(stored)) return ERROR_UNSUPPORTED_TYPE;
-  number = stored;
+  if (stored_type != type || byte_count != size) return ERROR_UNSUPPORTED_TYPE;
+  std::memcpy(data, stored, size);
   return ERROR_SUCCESS;
+}
+
+LSTATUS RegistryKey::ReadDword(const std::wstring& name, DWORD& number) const {
+  return ReadFixed(name, REG_DWORD, &number, sizeof(number));
+}
+
+LSTATUS RegistryKey::ReadQword(const std::wstring& name, std::uint64_t& number) const {
+  return ReadFixed(name, REG_QWORD, &number, sizeof(number));
 }
 
 LSTATUS RegistryKey::WriteString(const std::wstring& name, const std::wstring& text, DWORD type) {
@@ -68,15 +82,24 @@ LSTATUS RegistryKey::WriteDword(const std::wstring& name, DWORD number) {
   return WriteValue(name, REG_DWORD, &number, sizeof(number));
 }
 
+LSTATUS RegistryKey::WriteQword(const std::wstring& name, std::uint64_t number) {
+  return WriteValue(name, REG_QWORD, &number, sizeof(number));
+}
+
 LSTATUS RegistryKey::WriteValue(const std::wstring& name, DWORD type, const void* data,
                                 DWORD byte_count) {
+  return WriteExactValue(key_.Get(), ValueName(name), type, data, byte_count);
+}
+
+LSTATUS WriteExactValue(HKEY key, const wchar_t* name, DWORD type, const void* data,
+                        DWORD byte_count) {
   // RegSetValueExW may store a string's terminator that the data lacks when the unit after the
   // data is 0 (Wine does, and notes that Windows does): the data is followed by a unit that is
   // not, so that exactly |byte_count| bytes are stored.
   const BYTE* bytes = static_cast<const BYTE*>(data);
   std::vector<BYTE> exact(bytes, bytes + byte_count);
   exact.insert(exact.end(), {0xFF, 0xFF});
-  return ::RegSetValueExW(key_.Get(), ValueName(name), 0, type,
+  return ::RegSetValueExW(key, name != nullptr && *name == L'\0' ? nullptr : name, 0, type,
                           byte_count == 0 ? nullptr : exact.data(), byte_count);
 }
 
@@ -119,6 +142,20 @@ std::vector<std::wstring> RegistryKey::ValueNames(LSTATUS* status) const {
   }
   if (status) *status = result == ERROR_NO_MORE_ITEMS ? ERROR_SUCCESS : result;
   return names;
+}
+
+LSTATUS RegistryKey::CountChildren(DWORD* subkeys, DWORD* values) const {
+  return ::RegQueryInfoKeyW(key_.Get(), nullptr, nullptr, nullptr, subkeys, nullptr, nullptr,
+                            values, nullptr, nullptr, nullptr, nullptr);
+}
+
+bool RegistryKey::IsEmpty() const {
+  DWORD subkeys = 0, values = 0;
+  return CountChildren(&subkeys, &values) == ERROR_SUCCESS && subkeys == 0 && values == 0;
+}
+
+LSTATUS DeleteRegistryKey(HKEY root, const std::wstring& path, REGSAM view) {
+  return ::RegDeleteKeyExW(root, path.c_str(), view, 0);
 }
 
 bool RegistryKeyExists(HKEY root, const std::wstring& path, REGSAM view) {

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class RegistryKey {
   // |created|, when given, says whether the key itself was created by this call.
   LSTATUS Create(HKEY root, const std::wstring& path, REGSAM access, DWORD options = 0,
                  bool* created = nullptr);
+  // The hive of the user this thread runs as (RegOpenCurrentUser), also when it impersonates.
+  LSTATUS OpenCurrentUser(REGSAM access);
   void Close() { key_.Reset(); }
 
   bool IsValid() const { return key_.IsValid(); }
@@ -36,7 +39,7 @@ class RegistryKey {
 
   // The value as stored (registry_value.h): status, type, size and, up to kMaxValueBytesRead, its
   // bytes.
-  RegistryValue ReadValue(const std::wstring& name) const;
+  RegistryValue ReadValue(const std::wstring& name, DWORD max_bytes = kMaxValueBytesRead) const;
   bool HasValue(const std::wstring& name) const;
   // A string: REG_SZ or REG_EXPAND_SZ (never expanded), stored with its terminator, at most
   // |max_bytes| with it. |text| is set only on kNone.
@@ -44,10 +47,13 @@ class RegistryKey {
                               DWORD max_bytes = kMaxValueBytesRead) const;
   // A REG_DWORD of exactly 4 bytes; ERROR_UNSUPPORTED_TYPE for another type or size.
   LSTATUS ReadDword(const std::wstring& name, DWORD& number) const;
+  // A REG_QWORD of exactly 8 bytes; ERROR_UNSUPPORTED_TYPE for another type or size.
+  LSTATUS ReadQword(const std::wstring& name, std::uint64_t& number) const;
 
   // |type|: REG_SZ or REG_EXPAND_SZ. The text is stored with its terminator.
   LSTATUS WriteString(const std::wstring& name, const std::wstring& text, DWORD type = REG_SZ);
   LSTATUS WriteDword(const std::wstring& name, DWORD number);
+  LSTATUS WriteQword(const std::wstring& name, std::uint64_t number);
   // Any type, exactly the bytes given (no terminator is added to a string's).
   LSTATUS WriteValue(const std::wstring& name, DWORD type, const void* data, DWORD byte_count);
 
@@ -63,10 +69,25 @@ class RegistryKey {
   // listed so far and the status in |status|.
   std::vector<std::wstring> SubkeyNames(LSTATUS* status = nullptr) const;
   std::vector<std::wstring> ValueNames(LSTATUS* status = nullptr) const;
+  // How many subkeys and values the key holds (either may be null).
+  LSTATUS CountChildren(DWORD* subkeys, DWORD* values) const;
+  // Whether it holds neither subkeys nor values; false also when that cannot be asked.
+  bool IsEmpty() const;
 
  private:
+  // A value of |type| and exactly |size| bytes, into |data|.
+  LSTATUS ReadFixed(const std::wstring& name, DWORD type, void* data, DWORD size) const;
+
   ScopedRegistryKey key_;
 };
+
+// Stores |name| (null or empty: the default value) of |key| with exactly |type| and the
+// |byte_count| bytes of |data|, also for a key this layer does not own.
+LSTATUS WriteExactValue(HKEY key, const wchar_t* name, DWORD type, const void* data,
+                        DWORD byte_count);
+
+// Deletes |root|\|path| in |view| when it has no subkeys (its values go with it).
+LSTATUS DeleteRegistryKey(HKEY root, const std::wstring& path, REGSAM view);
 
 // Whether |root|\|path| can be opened for reading in |view|.
 bool RegistryKeyExists(HKEY root, const std::wstring& path, REGSAM view);

@@ -5,11 +5,11 @@
 namespace base {
 namespace win {
 
-RegistryValue ReadRegistryValue(HKEY key, const wchar_t* name) {
+RegistryValue ReadRegistryValue(HKEY key, const wchar_t* name, DWORD max_bytes) {
   RegistryValue value;
   value.status = ::RegQueryValueExW(key, name, nullptr, &value.type, nullptr, &value.byte_count);
   if (value.status != ERROR_SUCCESS) return value;
-  if (value.byte_count > kMaxValueBytesRead) {
+  if (value.byte_count > max_bytes) {
     value.status = ERROR_MORE_DATA;
     return value;
   }

@@ -26,8 +26,13 @@ bool IsMissing(const RegistryValue& value);
 inline constexpr DWORD kMaxValueBytesRead = 64 * 1024;
 
 // Reads the value |name| (null: the key's default value) of |key|. Never fails: a missing or
-// unreadable value, or one longer than kMaxValueBytesRead, is described by its status.
-RegistryValue ReadRegistryValue(HKEY key, const wchar_t* name);
+// unreadable value, or one longer than |max_bytes|, is described by its status (ERROR_MORE_DATA
+// for a long one).
+RegistryValue ReadRegistryValue(HKEY key, const wchar_t* name,
+                                DWORD max_bytes = kMaxValueBytesRead);
+
+// For a copy to be put back later: no value is too long to be read whole.
+inline constexpr DWORD kAnyValueBytes = 0x7FFFFFFF;
 
 // Opens |root|\|subkey| for reading in |view| and reads |name|; the open's failure becomes the
 // value's status.
