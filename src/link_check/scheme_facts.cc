@@ -5,7 +5,7 @@
 #include "base/ascii.h"
 #include "base/file_attributes.h"
 #include "base/win/environment_expansion.h"
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 #include "base/win/wine_detection.h"
 #include "scheme_registration/scheme_names.h"
 
@@ -23,9 +23,8 @@ const wchar_t kProgIdName[] = L"ProgId";
 std::wstring ViewSuffix(REGSAM view) { return view == KEY_WOW64_32KEY ? L" (32-bit view)" : L""; }
 
 bool KeyExists(HKEY root, const std::wstring& subkey, REGSAM view) {
-  base::win::ScopedRegistryKey key;
-  return ::RegOpenKeyExW(root, subkey.c_str(), 0, KEY_QUERY_VALUE | view, key.Receive()) ==
-         ERROR_SUCCESS;
+  base::win::RegistryKey key;
+  return key.Open(root, subkey, KEY_QUERY_VALUE | view) == ERROR_SUCCESS;
 }
 
 ClassKeyFacts ReadClassKey(HKEY root, const wchar_t* root_name, const std::wstring& class_name,
@@ -33,14 +32,11 @@ ClassKeyFacts ReadClassKey(HKEY root, const wchar_t* root_name, const std::wstri
   ClassKeyFacts facts;
   const std::wstring subkey = kClassesUnderHive + class_name;
   facts.name = std::wstring(root_name) + L"\\" + subkey + ViewSuffix(view);
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(root, subkey.c_str(), 0, KEY_QUERY_VALUE | view, key.Receive()) !=
-      ERROR_SUCCESS) {
-    return facts;
-  }
+  base::win::RegistryKey key;
+  if (key.Open(root, subkey, KEY_QUERY_VALUE | view) != ERROR_SUCCESS) return facts;
   facts.exists = true;
-  facts.url_protocol = ReadRegistryValue(key.Get(), launcher_proxy::kUrlProtocolValue);
-  facts.repair_mark = ReadRegistryValue(key.Get(), launcher_proxy::kLinkCheckRepairValue);
+  facts.url_protocol = key.ReadValue(launcher_proxy::kUrlProtocolValue);
+  facts.repair_mark = key.ReadValue(launcher_proxy::kLinkCheckRepairValue);
   const std::wstring marked = RepairMarkProxy(facts);
   facts.repair_mark_exists = !marked.empty() && base::FileExists(marked);
   facts.has_icon = KeyExists(root, subkey + L"\\" + launcher_proxy::kIconSubkey, view);
