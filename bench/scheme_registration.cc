@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 #include "scheme_registration/scheme_names.h"
 #include "test_support/machine_state.h"
 #include "test_support/test_scheme.h"
@@ -41,13 +41,10 @@ std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 std::wstring IconFor(const std::wstring& program) { return Quoted(program) + L",0"; }
 
 bool WriteString(const std::wstring& path, const wchar_t* name, const std::wstring& text) {
-  base::win::ScopedRegistryKey key;
-  LSTATUS status = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                     nullptr, key.Receive(), nullptr);
+  base::win::RegistryKey key;
+  LSTATUS status = key.Create(HKEY_LOCAL_MACHINE, path, KEY_SET_VALUE);
   if (status == ERROR_SUCCESS) {
-    const DWORD byte_count = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-    status = ::RegSetValueExW(key.Get(), name, 0, REG_SZ,
-                              reinterpret_cast<const BYTE*>(text.c_str()), byte_count);
+    status = key.WriteString(name == nullptr ? std::wstring() : std::wstring(name), text);
   }
   if (status != ERROR_SUCCESS) {
     std::fprintf(stderr, "cannot write HKLM\\%ls, error %ld\n", path.c_str(), status);
@@ -58,23 +55,17 @@ bool WriteString(const std::wstring& path, const wchar_t* name, const std::wstri
 // Deletes the values the registration wrote in |written|, then the key itself if nothing else
 // is in it.
 void RemoveWrittenKey(const WrittenKey& written) {
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, written.path.c_str(), 0, KEY_READ | KEY_SET_VALUE,
-                      key.Receive()) != ERROR_SUCCESS) {
-    return;
+  {
+    base::win::RegistryKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, written.path, KEY_READ | KEY_SET_VALUE) != ERROR_SUCCESS) {
+      return;
+    }
+    for (const wchar_t* name : written.values) {
+      if (name != nullptr) key.DeleteValue(name);
+    }
+    if (!key.IsEmpty()) return;
   }
-  for (const wchar_t* name : written.values) {
-    if (name != nullptr) ::RegDeleteValueW(key.Get(), name);
-  }
-  DWORD subkey_count = 0;
-  DWORD value_count = 0;
-  if (::RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkey_count, nullptr, nullptr,
-                         &value_count, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-      subkey_count != 0 || value_count != 0) {
-    return;
-  }
-  key.Reset();
-  ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, written.path.c_str(), 0, 0);
+  base::win::DeleteRegistryKey(HKEY_LOCAL_MACHINE, written.path, 0);
 }
 
 }  // namespace

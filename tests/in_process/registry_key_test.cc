@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,14 @@ TEST_F(RegistryKeyTest, NumbersAreReadOnlyAsFourByteDwords) {
     EXPECT_EQ(number, 7u) << name;
   }
   EXPECT_EQ(key_.ReadDword(L"absent", number), ERROR_FILE_NOT_FOUND);
+
+  ASSERT_EQ(key_.WriteQword(L"q", 0x1122334455667788ull), ERROR_SUCCESS);
+  std::uint64_t wide = 0;
+  EXPECT_EQ(key_.ReadQword(L"q", wide), ERROR_SUCCESS);
+  EXPECT_EQ(wide, 0x1122334455667788ull);
+  wide = 7;
+  EXPECT_EQ(key_.ReadQword(L"n", wide), ERROR_UNSUPPORTED_TYPE) << "a DWORD is no QWORD";
+  EXPECT_EQ(wide, 7u);
 }
 
 TEST_F(RegistryKeyTest, DeletesValuesAndTrees) {
@@ -160,6 +169,7 @@ TEST_F(RegistryKeyTest, DeletesValuesAndTrees) {
   EXPECT_EQ(key_.DeleteTree(L""), ERROR_SUCCESS);
   EXPECT_THAT(key_.SubkeyNames(), IsEmpty());
   EXPECT_THAT(key_.ValueNames(), IsEmpty());
+  EXPECT_TRUE(key_.IsEmpty());
 }
 
 TEST_F(RegistryKeyTest, ListsSubkeysAndValues) {
