@@ -38,7 +38,9 @@ bool ReadTree(const std::wstring& path, SavedKey& saved) {
   if (status != ERROR_SUCCESS) return false;
   for (const std::wstring& name : key.SubkeyNames(&status)) {
     SavedKey subkey;
-    if (!ReadTree(path + L"\\" + name, subkey)) return false;
+    std::wstring subkey_path = path;
+    subkey_path.append(L"\\").append(name);
+    if (!ReadTree(subkey_path, subkey)) return false;
     saved.subkeys.push_back(subkey);
   }
   return status == ERROR_SUCCESS;

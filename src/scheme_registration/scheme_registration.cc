@@ -149,7 +149,7 @@ std::wstring StringValue(const RegistryPlace& place, const std::wstring& key_pat
       fault != base::win::StringValueFault::kUnterminated) {
     return std::wstring();
   }
-  const std::wstring text = base::win::StoredText(value);
+  std::wstring text = base::win::StoredText(value);  // Not const: returned by move.
   if (value.type != REG_EXPAND_SZ) return text;
   std::wstring expanded;
   return base::win::ExpandEnvironment(text, expanded) ? expanded : std::wstring();
