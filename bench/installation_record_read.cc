@@ -12,7 +12,8 @@ using launcher_proxy::kInstallFolderValue;
 using launcher_proxy::kInstallKey;
 using launcher_proxy::kLauncherFileName;
 
-// Reads the recorded folder into |path| and returns its length without terminators, or 0.
+// Reads the recorded folder into |path| and returns its length without terminators, or 0. Below
+// the registry layer on purpose: a floor has no C++ runtime, and measures the bare calls.
 size_t ReadInstallFolder(wchar_t* path, size_t capacity) {
   if (capacity < MAX_PATH) return 0;
   base::win::ScopedRegistryKey key;

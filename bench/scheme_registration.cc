@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "base/win/scoped_handle.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/registry_edit.h"
 #include "scheme_registration/registry_place.h"

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// Registry values stored with exactly the bytes a test gives. Header-only, so that the 32-bit
-// record writer (test_support/programs/), which does not link test_support, uses it too.
+#include "base/win/registry_key.h"
+
+// Registry values stored with exactly the bytes a test gives.
 namespace test_support {
 
 // The UTF-16 bytes of |text|, which may hold embedded NULs; no terminator is added.
@@ -16,14 +17,11 @@ inline std::vector<BYTE> Utf16Bytes(const std::wstring& text) {
   return std::vector<BYTE>(bytes, bytes + text.size() * sizeof(wchar_t));
 }
 
-// Stores |name| (null: the default value) of |key| with exactly |type| and |data|. Where the
-// data does not end in a terminator, RegSetValueExW (Wine's, and by Wine's note Windows') adds
-// one when the unit after the caller's data is 0; the data is followed by a unit that is not, so
-// what is stored is |data| alone.
-inline LSTATUS SetExactValue(HKEY key, const wchar_t* name, DWORD type, std::vector<BYTE> data) {
-  const DWORD byte_count = static_cast<DWORD>(data.size());
-  data.insert(data.end(), {0xFF, 0xFF});
-  return ::RegSetValueExW(key, name, 0, type, byte_count == 0 ? nullptr : data.data(), byte_count);
+// Stores |name| (null: the default value) of |key| with exactly |type| and |data|: no terminator
+// is added to a string's (base/win/registry_key.h).
+inline LSTATUS SetExactValue(HKEY key, const wchar_t* name, DWORD type,
+                             const std::vector<BYTE>& data) {
+  return base::win::WriteExactValue(key, name, type, data.data(), static_cast<DWORD>(data.size()));
 }
 
 }  // namespace test_support

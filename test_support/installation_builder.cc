@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/file_attributes.h"
+#include "base/win/registry_key.h"
 #include "launcher_proxy/installation_names.h"
 #include "test_support/machine_state.h"
 
@@ -64,7 +65,7 @@ bool InstallationBuilder::RecordFolder(const std::wstring& folder) {
 
 void InstallationBuilder::RemoveRecord() {
   for (REGSAM view : created_record_views_) {
-    ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, view, 0);
+    base::win::DeleteRegistryKey(HKEY_LOCAL_MACHINE, kInstallKey, view);
   }
   created_record_views_.clear();
 }

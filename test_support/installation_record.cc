@@ -1,6 +1,6 @@
 #include "test_support/installation_record.h"
 
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 #include "launcher_proxy/installation_names.h"
 #include "test_support/program_start.h"
 #include "test_support/registry_key.h"
@@ -24,8 +24,8 @@ DWORD WriteAs32BitInstaller(const std::wstring& programs_folder, DWORD type,
     command_line += kHex[b & 15];
   }
   command_line += L"\"";
-  const StartedProgram started =
-      StartProgram(programs_folder + kRecordWriter, command_line, std::wstring(), CREATE_NO_WINDOW);
+  const StartedProgram started = StartProgram(programs_folder + kRecordWriter, command_line,
+                                              std::wstring(), CREATE_NO_WINDOW);
   if (!started.process.IsValid()) return started.error;
   // Waited for here, not with WaitForExitCode: the benchmark writes records too, without gtest.
   DWORD status = ERROR_TIMEOUT;
@@ -38,12 +38,11 @@ DWORD WriteAs32BitInstaller(const std::wstring& programs_folder, DWORD type,
 }
 
 DWORD WriteAs64BitProgram(DWORD type, const std::vector<BYTE>& data) {
-  base::win::ScopedRegistryKey key;
-  LSTATUS status =
-      ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, nullptr, 0,
-                        KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, key.Receive(), nullptr);
+  base::win::RegistryKey key;
+  const LSTATUS status =
+      key.Create(HKEY_LOCAL_MACHINE, kInstallKey, KEY_SET_VALUE | KEY_WOW64_64KEY);
   if (status != ERROR_SUCCESS) return status;
-  return SetExactValue(key.Get(), kInstallFolderValue, type, data);
+  return key.WriteValue(kInstallFolderValue, type, data.data(), static_cast<DWORD>(data.size()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/utf.h"
+#include "base/win/registry_key.h"
 #include "base/win/registry_value.h"
 #include "base/win/scoped_handle.h"
 #include "test_support/installed_products.h"
@@ -28,21 +29,15 @@ std::string HexBytes(const BYTE* data, size_t size) {
 }
 
 void SnapshotKey(HKEY root, const std::wstring& path, REGSAM view, std::string& out) {
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Receive()) != ERROR_SUCCESS) {
+  base::win::RegistryKey key;
+  if (key.Open(root, path, KEY_READ | view) != ERROR_SUCCESS) {
     out += "key " + WideToUtf8(path) + " absent\n";
     return;
   }
   out += "key " + WideToUtf8(path) + "\n";
   std::vector<std::string> values;
-  for (DWORD i = 0;; ++i) {
-    wchar_t name[16384] = {};
-    DWORD name_length = 16384;
-    if (::RegEnumValueW(key.Get(), i, name, &name_length, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
-      break;
-    }
-    const base::win::RegistryValue value = base::win::ReadRegistryValue(key.Get(), name);
+  for (const std::wstring& name : key.ValueNames()) {
+    const base::win::RegistryValue value = key.ReadValue(name);
     values.push_back("  value " + WideToUtf8(name) + " type " + std::to_string(value.type) + " " +
                      (value.status == ERROR_SUCCESS ? HexBytes(value.data.data(), value.data.size())
                                                     : "status " + std::to_string(value.status)) +
@@ -50,16 +45,7 @@ void SnapshotKey(HKEY root, const std::wstring& path, REGSAM view, std::string& 
   }
   std::sort(values.begin(), values.end());
   for (const std::string& value : values) out += value;
-  std::vector<std::wstring> subkeys;
-  for (DWORD i = 0;; ++i) {
-    wchar_t name[256] = {};
-    DWORD name_length = 256;
-    if (::RegEnumKeyExW(key.Get(), i, name, &name_length, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
-      break;
-    }
-    subkeys.push_back(name);
-  }
+  std::vector<std::wstring> subkeys = key.SubkeyNames();
   std::sort(subkeys.begin(), subkeys.end());
   for (const std::wstring& subkey : subkeys) SnapshotKey(root, path + L"\\" + subkey, view, out);
 }

@@ -4,6 +4,7 @@
 
 #include "base/file_attributes.h"
 #include "base/utf.h"
+#include "base/win/registry_key.h"
 #include "base/win/scoped_handle.h"
 #include "base/win/wine_detection.h"
 #include "gtest/gtest.h"
@@ -115,23 +116,12 @@ void GuardedState::Remove() const {
     return;
   }
   if (kind == Kind::kRegistryValue) {
-    base::win::ScopedRegistryKey key;
-    if (::RegOpenKeyExW(root, subkey.c_str(), 0, KEY_SET_VALUE | view, key.Receive()) ==
-        ERROR_SUCCESS) {
-      ::RegDeleteValueW(key.Get(), value_name.c_str());
-    }
+    base::win::RegistryKey key;
+    if (key.Open(root, subkey, KEY_SET_VALUE | view) == ERROR_SUCCESS) key.DeleteValue(value_name);
     return;
   }
   if (kind == Kind::kRegistryKey) {
-    {
-      base::win::ScopedRegistryKey key;
-      if (::RegOpenKeyExW(root, subkey.c_str(), 0, KEY_ALL_ACCESS | view, key.Receive()) !=
-          ERROR_SUCCESS) {
-        return;
-      }
-      ::RegDeleteTreeW(key.Get(), nullptr);
-    }
-    ::RegDeleteKeyExW(root, subkey.c_str(), view, 0);
+    base::win::DeleteRegistryTree(root, subkey, view);
     return;
   }
   std::wstring long_form = L"\\\\?\\" + folder;

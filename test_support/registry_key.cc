@@ -1,13 +1,12 @@
 #include "test_support/registry_key.h"
 
+#include "base/win/registry_key.h"
 #include "base/win/registry_value.h"
-#include "base/win/scoped_handle.h"
 
 namespace test_support {
 
 bool RegistryKeyExists(HKEY root, const wchar_t* subkey, REGSAM view) {
-  base::win::ScopedRegistryKey key;
-  return ::RegOpenKeyExW(root, subkey, 0, KEY_READ | view, key.Receive()) == ERROR_SUCCESS;
+  return base::win::RegistryKeyExists(root, subkey, view);
 }
 
 RegistryString ReadRegistryString(HKEY root, const std::wstring& path, const wchar_t* name,

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 
 namespace test_support {
 
@@ -15,26 +15,23 @@ namespace test_support {
 class ScratchUserKey {
  public:
   explicit ScratchUserKey(const std::wstring& path) : path_(path) {
-    DWORD disposition = 0;
-    status_ =
-        ::RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
-                          KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key_.Receive(), &disposition);
-    created_ = status_ == ERROR_SUCCESS && disposition == REG_CREATED_NEW_KEY;
+    status_ = key_.Create(HKEY_CURRENT_USER, path_, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                          REG_OPTION_VOLATILE, &created_);
   }
   ~ScratchUserKey() {
-    key_.Reset();
-    if (created_) ::RegDeleteKeyW(HKEY_CURRENT_USER, path_.c_str());
+    key_.Close();
+    if (created_) base::win::DeleteRegistryKey(HKEY_CURRENT_USER, path_, 0);
   }
   ScratchUserKey(const ScratchUserKey&) = delete;
   ScratchUserKey& operator=(const ScratchUserKey&) = delete;
 
-  LSTATUS status() const { return status_; }  // RegCreateKeyExW's.
+  LSTATUS status() const { return status_; }  // The creation's.
   bool created() const { return created_; }
   HKEY Get() const { return key_.Get(); }
 
  private:
   std::wstring path_;
-  base::win::ScopedRegistryKey key_;
+  base::win::RegistryKey key_;
   LSTATUS status_ = ERROR_SUCCESS;
   bool created_ = false;
 };

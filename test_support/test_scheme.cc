@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "base/utf.h"
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 #include "gtest/gtest.h"
 #include "scheme_registration/scheme_names.h"
 #include "test_support/exact_registry_value.h"
@@ -26,11 +26,11 @@ using launcher_proxy::kUrlProtocolValue;
 
 void WriteValue(HKEY root, const std::wstring& path, const wchar_t* name, DWORD type,
                 const std::vector<BYTE>& data) {
-  base::win::ScopedRegistryKey key;
-  ASSERT_EQ(::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
-                              nullptr, key.Receive(), nullptr),
+  base::win::RegistryKey key;
+  ASSERT_EQ(key.Create(root, path, KEY_SET_VALUE | KEY_WOW64_64KEY), ERROR_SUCCESS);
+  ASSERT_EQ(key.WriteValue(name == nullptr ? std::wstring() : std::wstring(name), type, data.data(),
+                           static_cast<DWORD>(data.size())),
             ERROR_SUCCESS);
-  ASSERT_EQ(SetExactValue(key.Get(), name, type, data), ERROR_SUCCESS);
 }
 
 // Whether |key| is |owned| or below it.

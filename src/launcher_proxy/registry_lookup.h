@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/win/registry_read.h"
 #include "base/win/scoped_handle.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/launcher_candidate.h"
@@ -32,7 +33,7 @@ bool FindLauncherFromRegistry(std::wstring& launcher_path, Observer& observer) {
   {
     base::win::ScopedRegistryKey key;
     const LSTATUS status =
-        ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, kInstallKeyAccess, key.Receive());
+        base::win::OpenRegistryKey(HKEY_LOCAL_MACHINE, kInstallKey, kInstallKeyAccess, key);
     observer.OnRecordKeyOpened(status, key.Get());
     if (status != ERROR_SUCCESS) return false;
     const bool accepted = ReadInstallFolder(key.Get(), folder);

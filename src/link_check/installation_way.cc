@@ -6,7 +6,8 @@
 #include <cstring>
 
 #include "base/file_attributes.h"
-#include "base/win/scoped_handle.h"
+#include "base/win/ignoring_case.h"
+#include "base/win/registry_key.h"
 #include "link_check/advice.h"
 #include "link_check/string_value_fault.h"
 #include "scheme_registration/command_parts.h"
@@ -21,8 +22,6 @@ using Kind = InstallationWay::Kind;
 const wchar_t kUninstallKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 // Inno Setup names its Uninstall entry "<AppId>_is1".
 const wchar_t kInnoSuffix[] = L"_is1";
-// A registry key name is at most 255 characters.
-constexpr DWORD kMaxKeyNameChars = 256;
 
 std::wstring WithBackslash(std::wstring folder) {
   if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
@@ -38,8 +37,7 @@ std::wstring FolderOf(const std::wstring& path) {
 bool SameFolder(const std::wstring& a, const std::wstring& b) {
   const std::wstring x = WithBackslash(a);
   const std::wstring y = WithBackslash(b);
-  return !x.empty() && ::CompareStringOrdinal(x.c_str(), static_cast<int>(x.size()), y.c_str(),
-                                              static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
+  return !x.empty() && base::win::EqualIgnoringCase(x, y);
 }
 
 std::wstring StringOf(const RegistryValue& value) {
@@ -100,18 +98,13 @@ bool FindUninstallEntry(const std::wstring& folder, InstallationWay& way) {
                 {HKEY_LOCAL_MACHINE, L"HKLM", KEY_WOW64_32KEY},
                 {HKEY_CURRENT_USER, L"HKCU", 0}};
   for (const auto& hive : kHives) {
-    base::win::ScopedRegistryKey entries;
-    if (::RegOpenKeyExW(hive.root, kUninstallKey, 0, KEY_ENUMERATE_SUB_KEYS | hive.view,
-                        entries.Receive()) != ERROR_SUCCESS) {
+    base::win::RegistryKey entries;
+    if (entries.Open(hive.root, kUninstallKey, KEY_ENUMERATE_SUB_KEYS | hive.view) !=
+        ERROR_SUCCESS) {
       continue;
     }
-    for (DWORD i = 0;; ++i) {
-      wchar_t name[kMaxKeyNameChars] = {};
-      DWORD length = kMaxKeyNameChars;
-      const LSTATUS status =
-          ::RegEnumKeyExW(entries.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
-      if (status == ERROR_NO_MORE_ITEMS) break;
-      if (status != ERROR_SUCCESS) continue;
+    // A listing that fails part-way keeps the entries found so far.
+    for (const std::wstring& name : entries.SubkeyNames()) {
       const std::wstring entry = std::wstring(kUninstallKey) + L"\\" + name;
       const auto read = [&](const wchar_t* value) {
         return ReadRegistryValueAt(hive.root, entry, hive.view, value);

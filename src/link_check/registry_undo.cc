@@ -1,84 +1,65 @@
 #include "link_check/registry_undo.h"
 
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 
 namespace link_check {
 namespace {
 
-const wchar_t kRoot[] = L"HKEY_CURRENT_USER\\";
-// Longer names than these are not written by Windows' own tools, and not by any installer here.
-constexpr DWORD kMaxValueNameChars = 16384;
-constexpr DWORD kMaxKeyNameChars = 256;
+using base::win::RegistryKey;
 
-bool OpenForReading(const std::wstring& path, base::win::ScopedRegistryKey& key, LSTATUS& status) {
-  status = ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.Receive());
+const wchar_t kRoot[] = L"HKEY_CURRENT_USER\\";
+
+bool OpenForReading(const std::wstring& path, RegistryKey& key, LSTATUS& status) {
+  status = key.Open(HKEY_CURRENT_USER, path, KEY_READ);
   return status == ERROR_SUCCESS;
 }
 
-bool ReadValue(HKEY key, const std::wstring& name, SavedValue& value) {
+// The value whole, however long: it is to be put back as it was.
+bool ReadValue(const RegistryKey& key, const std::wstring& name, SavedValue& value) {
   value.name = name;
-  DWORD byte_count = 0;
-  const wchar_t* query = name.empty() ? nullptr : name.c_str();
-  if (::RegQueryValueExW(key, query, nullptr, &value.type, nullptr, &byte_count) != ERROR_SUCCESS) {
-    return false;
-  }
-  value.data.resize(byte_count);
-  return ::RegQueryValueExW(key, query, nullptr, &value.type,
-                            value.data.empty() ? nullptr : value.data.data(),
-                            &byte_count) == ERROR_SUCCESS &&
-         byte_count == value.data.size();
+  const base::win::RegistryValue read = key.ReadValue(name, base::win::kAnyValueBytes);
+  if (read.status != ERROR_SUCCESS) return false;
+  value.type = read.type;
+  value.data = read.data;
+  return true;
 }
 
 bool ReadTree(const std::wstring& path, SavedKey& saved) {
   saved.path = path;
-  base::win::ScopedRegistryKey key;
+  RegistryKey key;
   LSTATUS status = ERROR_SUCCESS;
   if (!OpenForReading(path, key, status)) return false;
   saved.existed = true;
-  for (DWORD i = 0;; ++i) {
-    std::wstring name(kMaxValueNameChars, L'\0');
-    DWORD length = kMaxValueNameChars;
-    status = ::RegEnumValueW(key.Get(), i, &name[0], &length, nullptr, nullptr, nullptr, nullptr);
-    if (status == ERROR_NO_MORE_ITEMS) break;
-    if (status != ERROR_SUCCESS) return false;
-    name.resize(length);
+  for (const std::wstring& name : key.ValueNames(&status)) {
     SavedValue value;
-    if (!ReadValue(key.Get(), name, value)) return false;
+    if (!ReadValue(key, name, value)) return false;
     saved.values.push_back(value);
   }
-  for (DWORD i = 0;; ++i) {
-    wchar_t name[kMaxKeyNameChars] = {};
-    DWORD length = kMaxKeyNameChars;
-    status = ::RegEnumKeyExW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr);
-    if (status == ERROR_NO_MORE_ITEMS) break;
-    if (status != ERROR_SUCCESS) return false;
+  if (status != ERROR_SUCCESS) return false;
+  for (const std::wstring& name : key.SubkeyNames(&status)) {
     SavedKey subkey;
-    if (!ReadTree(path + L"\\" + name, subkey)) return false;
+    std::wstring subkey_path = path;
+    subkey_path.append(L"\\").append(name);
+    if (!ReadTree(subkey_path, subkey)) return false;
     saved.subkeys.push_back(subkey);
   }
-  return true;
+  return status == ERROR_SUCCESS;
 }
 
 bool KeyExists(const std::wstring& path) {
-  base::win::ScopedRegistryKey key;
-  LSTATUS status = ERROR_SUCCESS;
-  return OpenForReading(path, key, status);
+  return base::win::RegistryKeyExists(HKEY_CURRENT_USER, path, 0);
 }
 
-bool WriteValue(HKEY key, const SavedValue& value) {
-  return ::RegSetValueExW(key, value.name.empty() ? nullptr : value.name.c_str(), 0, value.type,
-                          value.data.empty() ? nullptr : value.data.data(),
-                          static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
+bool WriteValue(RegistryKey& key, const SavedValue& value) {
+  return key.WriteValue(value.name, value.type, value.data.data(),
+                        static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
 }
 
 bool WriteTree(const SavedKey& saved) {
-  base::win::ScopedRegistryKey key;
-  if (::RegCreateKeyExW(HKEY_CURRENT_USER, saved.path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, key.Receive(), nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
+  RegistryKey key;
+  if (key.Create(HKEY_CURRENT_USER, saved.path, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
   for (const SavedValue& value : saved.values) {
-    if (!WriteValue(key.Get(), value)) return false;
+    if (!WriteValue(key, value)) return false;
   }
   for (const SavedKey& subkey : saved.subkeys) {
     if (!WriteTree(subkey)) return false;
@@ -149,23 +130,7 @@ void RenderTree(const SavedKey& saved, std::wstring& text) {
 }  // namespace
 
 LSTATUS DeleteUserKeyTree(const std::wstring& path) {
-  {
-    base::win::ScopedRegistryKey key;
-    LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0,
-                                     KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE, key.Receive());
-    if (status == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
-    if (status != ERROR_SUCCESS) return status;
-    for (;;) {
-      wchar_t name[kMaxKeyNameChars] = {};
-      DWORD length = kMaxKeyNameChars;
-      status = ::RegEnumKeyExW(key.Get(), 0, name, &length, nullptr, nullptr, nullptr, nullptr);
-      if (status == ERROR_NO_MORE_ITEMS) break;
-      if (status != ERROR_SUCCESS) return status;
-      status = DeleteUserKeyTree(path + L"\\" + name);
-      if (status != ERROR_SUCCESS) return status;
-    }
-  }
-  return ::RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str());
+  return base::win::DeleteRegistryTreeByKeys(HKEY_CURRENT_USER, path, 0);
 }
 
 bool RegistryUndo::SaveKey(const std::wstring& path) {
@@ -193,10 +158,10 @@ bool RegistryUndo::SaveSharedValue(const std::wstring& key, const std::wstring& 
   SavedSharedValue saved;
   saved.key = key;
   saved.value.name = name;
-  base::win::ScopedRegistryKey open;
+  RegistryKey open;
   LSTATUS status = ERROR_SUCCESS;
   if (OpenForReading(key, open, status)) {
-    saved.existed = ReadValue(open.Get(), name, saved.value);
+    saved.existed = ReadValue(open, name, saved.value);
   } else if (status != ERROR_FILE_NOT_FOUND) {
     return false;
   }
@@ -208,18 +173,17 @@ bool RegistryUndo::SaveSharedValue(const std::wstring& key, const std::wstring& 
 bool RegistryUndo::Restore() const {
   bool restored = true;
   for (auto v = values_.rbegin(); v != values_.rend(); ++v) {
-    base::win::ScopedRegistryKey key;
-    const LSTATUS status =
-        ::RegOpenKeyExW(HKEY_CURRENT_USER, v->key.c_str(), 0, KEY_SET_VALUE, key.Receive());
+    RegistryKey key;
+    const LSTATUS status = key.Open(HKEY_CURRENT_USER, v->key, KEY_SET_VALUE);
     if (status == ERROR_FILE_NOT_FOUND && !v->existed) continue;
     if (status != ERROR_SUCCESS) {
       restored = false;
       continue;
     }
     if (v->existed) {
-      restored = WriteValue(key.Get(), v->value) && restored;
+      restored = WriteValue(key, v->value) && restored;
     } else {
-      const LSTATUS deleted = ::RegDeleteValueW(key.Get(), v->value.name.c_str());
+      const LSTATUS deleted = key.DeleteValue(v->value.name);
       restored = (deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND) && restored;
     }
   }

@@ -4,7 +4,7 @@
 #include <shlobj.h>
 
 #include "base/file_attributes.h"
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 #include "launcher_proxy/deep_link_log.h"
 #include "launcher_proxy/shell_folder.h"
 #include "link_check/advice.h"
@@ -35,12 +35,10 @@ bool SaveRegistration(RegistryUndo& undo) {
 }
 
 LSTATUS SetString(const std::wstring& key_path, const wchar_t* name, const std::wstring& text) {
-  base::win::ScopedRegistryKey key;
-  LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, key_path.c_str(), 0, nullptr, 0,
-                                     KEY_SET_VALUE, nullptr, key.Receive(), nullptr);
+  base::win::RegistryKey key;
+  const LSTATUS status = key.Create(HKEY_CURRENT_USER, key_path, KEY_SET_VALUE);
   if (status != ERROR_SUCCESS) return status;
-  return ::RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                          static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  return key.WriteString(name == nullptr ? std::wstring() : std::wstring(name), text);
 }
 
 // The per-user registration, exactly as the installers and the per-user .reg write it (the
@@ -84,16 +82,16 @@ LSTATUS RemovePerUser(std::wstring& failed) {
       return status;
     }
   }
-  base::win::ScopedRegistryKey key;
-  LSTATUS status = ::RegOpenKeyExW(HKEY_CURRENT_USER, kRegisteredApplicationsKey, 0,
-                                   KEY_QUERY_VALUE | KEY_SET_VALUE, key.Receive());
+  base::win::RegistryKey key;
+  LSTATUS status =
+      key.Open(HKEY_CURRENT_USER, kRegisteredApplicationsKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
   if (status == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
   if (status == ERROR_SUCCESS) {
-    const RegistryValue value = ReadRegistryValue(key.Get(), kRegisteredApplicationValue);
+    const RegistryValue value = key.ReadValue(kRegisteredApplicationValue);
     if (value.status == ERROR_FILE_NOT_FOUND || StoredText(value) != kCapabilitiesKey) {
       return ERROR_SUCCESS;
     }
-    status = ::RegDeleteValueW(key.Get(), kRegisteredApplicationValue);
+    status = key.DeleteValue(kRegisteredApplicationValue);
   }
   if (status != ERROR_SUCCESS) failed = Hkcu(kRegisteredApplicationsKey);
   return status;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "base/win/ignoring_case.h"
 #include "link_check/advice.h"
 #include "link_check/console_output.h"
 #include "link_check/launcher_verdicts.h"
@@ -21,8 +22,7 @@ namespace {
 void Append(Findings& to, const Findings& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
-  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+  return base::win::EqualIgnoringCase(a, b);
 }
 
 // The proxy links reach by Windows' answer, else the one installed in a place the proxy looks.

@@ -4,7 +4,8 @@
 
 #include "base/ascii.h"
 #include "base/file_attributes.h"
-#include "base/win/scoped_handle.h"
+#include "base/win/environment_expansion.h"
+#include "base/win/registry_key.h"
 #include "base/win/wine_detection.h"
 #include "scheme_registration/scheme_names.h"
 
@@ -22,9 +23,8 @@ const wchar_t kProgIdName[] = L"ProgId";
 std::wstring ViewSuffix(REGSAM view) { return view == KEY_WOW64_32KEY ? L" (32-bit view)" : L""; }
 
 bool KeyExists(HKEY root, const std::wstring& subkey, REGSAM view) {
-  base::win::ScopedRegistryKey key;
-  return ::RegOpenKeyExW(root, subkey.c_str(), 0, KEY_QUERY_VALUE | view, key.Receive()) ==
-         ERROR_SUCCESS;
+  base::win::RegistryKey key;
+  return key.Open(root, subkey, KEY_QUERY_VALUE | view) == ERROR_SUCCESS;
 }
 
 ClassKeyFacts ReadClassKey(HKEY root, const wchar_t* root_name, const std::wstring& class_name,
@@ -32,14 +32,11 @@ ClassKeyFacts ReadClassKey(HKEY root, const wchar_t* root_name, const std::wstri
   ClassKeyFacts facts;
   const std::wstring subkey = kClassesUnderHive + class_name;
   facts.name = std::wstring(root_name) + L"\\" + subkey + ViewSuffix(view);
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(root, subkey.c_str(), 0, KEY_QUERY_VALUE | view, key.Receive()) !=
-      ERROR_SUCCESS) {
-    return facts;
-  }
+  base::win::RegistryKey key;
+  if (key.Open(root, subkey, KEY_QUERY_VALUE | view) != ERROR_SUCCESS) return facts;
   facts.exists = true;
-  facts.url_protocol = ReadRegistryValue(key.Get(), launcher_proxy::kUrlProtocolValue);
-  facts.repair_mark = ReadRegistryValue(key.Get(), launcher_proxy::kLinkCheckRepairValue);
+  facts.url_protocol = key.ReadValue(launcher_proxy::kUrlProtocolValue);
+  facts.repair_mark = key.ReadValue(launcher_proxy::kLinkCheckRepairValue);
   const std::wstring marked = RepairMarkProxy(facts);
   facts.repair_mark_exists = !marked.empty() && base::FileExists(marked);
   facts.has_icon = KeyExists(root, subkey + L"\\" + launcher_proxy::kIconSubkey, view);
@@ -158,11 +155,8 @@ ChoiceState ClassifyChoice(const UserChoiceFacts& choice, const SchemeFacts& fac
 std::wstring CommandText(const RegistryValue& command) {
   std::wstring stored = StoredText(command);  // Not const: returned by move.
   if (command.type != REG_EXPAND_SZ) return stored;
-  const DWORD length = ::ExpandEnvironmentStringsW(stored.c_str(), nullptr, 0);
-  if (length == 0) return stored;
-  std::vector<wchar_t> expanded(length);
-  if (::ExpandEnvironmentStringsW(stored.c_str(), expanded.data(), length) == 0) return stored;
-  return expanded.data();
+  std::wstring expanded;
+  return base::win::ExpandEnvironment(stored, expanded) ? expanded : stored;
 }
 
 SchemeFacts ReadSchemeFacts() {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 #include "base/win/system_library.h"
 #include "link_check/string_value_fault.h"
 #include "scheme_registration/scheme_names.h"
@@ -65,12 +65,11 @@ ShellAssociation AskShell() {
   shell.command = Query(query, ASSOCSTR_COMMAND);
   shell.executable = Query(query, ASSOCSTR_EXECUTABLE);
   // HKEY_CLASSES_ROOT of this process is the user's merged view: Windows merges, not this program.
-  base::win::ScopedRegistryKey key;
-  shell.classes_root_status = ::RegOpenKeyExW(HKEY_CLASSES_ROOT, launcher_proxy::kSchemeName, 0,
-                                              KEY_QUERY_VALUE, key.Receive());
+  base::win::RegistryKey key;
+  shell.classes_root_status =
+      key.Open(HKEY_CLASSES_ROOT, launcher_proxy::kSchemeName, KEY_QUERY_VALUE);
   if (shell.classes_root_status == ERROR_SUCCESS) {
-    shell.url_protocol =
-        ReadRegistryValue(key.Get(), launcher_proxy::kUrlProtocolValue).status == ERROR_SUCCESS;
+    shell.url_protocol = key.HasValue(launcher_proxy::kUrlProtocolValue);
   }
   if (shell.command.status == ShellString::Status::kAnswered) {
     shell.parsed = scheme_registration::ParseCommand(shell.command.text);

@@ -2,22 +2,6 @@
 
 namespace link_check {
 
-StringValueFault FindStringValueFault(const RegistryValue& value, DWORD max_bytes) {
-  if (IsMissing(value)) return StringValueFault::kMissing;
-  if (value.status == ERROR_MORE_DATA ||
-      (value.status == ERROR_SUCCESS && value.byte_count > max_bytes)) {
-    return StringValueFault::kTooLong;
-  }
-  if (value.status != ERROR_SUCCESS) return StringValueFault::kUnreadable;
-  if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) return StringValueFault::kWrongType;
-  if (value.byte_count % sizeof(wchar_t) != 0) return StringValueFault::kOddByteCount;
-  if (value.byte_count == 0) return StringValueFault::kEmpty;
-  if (value.data.size() != value.byte_count || !EndsWithTerminator(value)) {
-    return StringValueFault::kUnterminated;
-  }
-  return StringValueFault::kNone;
-}
-
 std::wstring DescribeStringValueFault(StringValueFault fault, const RegistryValue& value) {
   switch (fault) {
     case StringValueFault::kNone: return L"none";

@@ -18,22 +18,10 @@ using base::win::ReadRegistryValueAt;
 using base::win::RegistryValue;
 using base::win::StoredText;
 
-// What is wrong with a value meant to hold a string: the order in which the proxy's reader of
-// the installation record refuses one (launcher_proxy/registry_lookup.h), which the check of
-// the scheme's command follows too.
-enum class StringValueFault {
-  kNone,
-  kMissing,     // No such key or value.
-  kUnreadable,  // Access denied or another error.
-  kTooLong,     // Longer than the reader's buffer, terminator included.
-  kWrongType,   // Not REG_SZ or REG_EXPAND_SZ.
-  kOddByteCount,
-  kEmpty,         // No data at all.
-  kUnterminated,  // The last stored unit is not 0.
-};
-
-// |max_bytes|: the reader's buffer, terminator included.
-StringValueFault FindStringValueFault(const RegistryValue& value, DWORD max_bytes);
+// What is wrong with a value meant to hold a string, by the layer's one rule
+// (base/win/registry_read.h), which the proxy's reader of the installation record follows too.
+using base::win::FindStringValueFault;
+using base::win::StringValueFault;
 
 // |fault| in words, with the facts: "it is REG_BINARY, not REG_SZ or REG_EXPAND_SZ".
 std::wstring DescribeStringValueFault(StringValueFault fault, const RegistryValue& value);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 #include "scheme_registration/install_record.h"
 #include "scheme_registration/reason_buffer.h"
 #include "scheme_registration/registered_command.h"
@@ -39,8 +39,8 @@ extern "C" int __stdcall TarnvaleUnregisterScheme(const wchar_t* proxy_path, wch
   const std::wstring proxy = PathOrEmpty(proxy_path);
   Outcome outcome = Unregister(MachinePlace(), proxy);
   // The kits' uninstallers run as the uninstalling user (elevated): that user's own hive.
-  base::win::ScopedRegistryKey user;
-  if (::RegOpenCurrentUser(KEY_READ | KEY_WRITE, user.Receive()) == ERROR_SUCCESS) {
+  base::win::RegistryKey user;
+  if (user.OpenCurrentUser(KEY_READ | KEY_WRITE) == ERROR_SUCCESS) {
     outcome = Combined(
         outcome, UnregisterLinkCheckRepair(RegistryPlace{user.Get(), KEY_WOW64_64KEY}, proxy));
   }

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "base/file_attributes.h"
-#include "base/win/scoped_handle.h"
+#include "base/win/ignoring_case.h"
+#include "base/win/registry_key.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/registry_lookup.h"
 #include "scheme_registration/registry_edit.h"
@@ -26,13 +27,9 @@ struct Record {
 // The record as the proxy reads it (launcher_proxy::ReadInstallFolder), in |place|.
 Record ReadRecord(const RegistryPlace& place) {
   Record record;
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(place.root, kInstallKey, 0, KEY_QUERY_VALUE | place.view, key.Receive()) !=
-      ERROR_SUCCESS) {
-    return record;
-  }
-  if (::RegQueryValueExW(key.Get(), kInstallFolderValue, nullptr, nullptr, nullptr, nullptr) !=
-      ERROR_SUCCESS) {
+  base::win::RegistryKey key;
+  if (key.Open(place.root, kInstallKey, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
+      !key.HasValue(kInstallFolderValue)) {
     return record;
   }
   record.state = launcher_proxy::ReadInstallFolder(key.Get(), record.folder)
@@ -44,9 +41,7 @@ Record ReadRecord(const RegistryPlace& place) {
 bool SameFolder(const std::wstring& a, const std::wstring& b) {
   const std::wstring full_a = RecordedFolderOf(a);
   const std::wstring full_b = RecordedFolderOf(b);
-  return !full_a.empty() &&
-         ::CompareStringOrdinal(full_a.c_str(), static_cast<int>(full_a.size()), full_b.c_str(),
-                                static_cast<int>(full_b.size()), TRUE) == CSTR_EQUAL;
+  return !full_a.empty() && base::win::EqualIgnoringCase(full_a, full_b);
 }
 
 Outcome Failed(std::wstring reason) { return Outcome{Result::kFailed, std::move(reason)}; }

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "base/win/scoped_handle.h"
+#include "base/win/ignoring_case.h"
+#include "base/win/registry_key.h"
 #include "scheme_registration/registration_values.h"
 #include "scheme_registration/same_file.h"
 
@@ -16,25 +17,19 @@ bool OnDisk(const std::wstring& proxy) {
   return IdentifyFile(proxy, identity);
 }
 
-bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
+using base::win::EqualIgnoringCase;
+using base::win::RegistryKey;
 
 // A key left with no value and no subkey is deleted; false only when that fails.
 bool DeleteIfEmpty(const RegistryPlace& place, const std::wstring& key_path) {
-  DWORD subkeys = 0, values = 0;
   {
-    base::win::ScopedRegistryKey key;
-    if (::RegOpenKeyExW(place.root, key_path.c_str(), 0, KEY_QUERY_VALUE | place.view,
-                        key.Receive()) != ERROR_SUCCESS ||
-        ::RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
-                           &values, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        subkeys != 0 || values != 0) {
+    RegistryKey key;
+    if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
+        !key.IsEmpty()) {
       return true;
     }
   }
-  const LSTATUS status = ::RegDeleteKeyExW(place.root, key_path.c_str(), place.view, 0);
+  const LSTATUS status = base::win::DeleteRegistryKey(place.root, key_path, place.view);
   return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
@@ -43,32 +38,18 @@ bool DeleteIfEmpty(const RegistryPlace& place, const std::wstring& key_path) {
 std::wstring InstallationsKey() { return ApplicationKey() + L"\\Installations"; }
 
 InstallationList::InstallationList(const RegistryPlace& place) : place_(place) {
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(place_.root, InstallationsKey().c_str(), 0, KEY_QUERY_VALUE | place_.view,
-                      key.Receive()) != ERROR_SUCCESS) {
+  RegistryKey key;
+  if (key.Open(place_.root, InstallationsKey(), KEY_QUERY_VALUE | place_.view) != ERROR_SUCCESS) {
     return;  // Missing or unreadable: no installation is known.
   }
-  DWORD longest_name = 0;
-  if (::RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         &longest_name, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-    return;
-  }
-  std::vector<wchar_t> name(longest_name + 1, L'\0');
-  for (DWORD index = 0;; ++index) {
-    DWORD name_units = static_cast<DWORD>(name.size());
-    DWORD type = REG_NONE;
+  // A listing that fails part-way keeps what it found: those still count.
+  for (const std::wstring& proxy : key.ValueNames()) {
     std::uint64_t number = 0;
-    DWORD bytes = sizeof(number);
-    const LSTATUS status = ::RegEnumValueW(key.Get(), index, name.data(), &name_units, nullptr,
-                                           &type, reinterpret_cast<BYTE*>(&number), &bytes);
-    if (status == ERROR_NO_MORE_ITEMS) break;
-    if (status != ERROR_SUCCESS && status != ERROR_MORE_DATA) {
-      // A value that changed under the enumeration is skipped; the rest still count.
-      continue;
-    }
-    const std::wstring proxy(name.data(), name_units);
-    const bool usable = status == ERROR_SUCCESS && type == REG_QWORD && bytes == sizeof(number) &&
-                        !NormalizedFullPath(proxy).empty() && NamesAProxy(proxy);
+    const LSTATUS status = key.ReadQword(proxy, number);
+    // A value deleted under the listing is skipped.
+    if (status == ERROR_FILE_NOT_FOUND) continue;
+    const bool usable =
+        status == ERROR_SUCCESS && !NormalizedFullPath(proxy).empty() && NamesAProxy(proxy);
     if (usable) {
       listed_.push_back({proxy, number});
     } else {
@@ -124,12 +105,10 @@ bool InstallationList::Save(std::wstring& reason) {
   if (removed_.empty() && recorded_.empty()) return true;
 
   const std::wstring key_path = InstallationsKey();
-  base::win::ScopedRegistryKey key;
-  LSTATUS status = recorded_.empty() ? ::RegOpenKeyExW(place_.root, key_path.c_str(), 0,
-                                                       KEY_SET_VALUE | place_.view, key.Receive())
-                                     : ::RegCreateKeyExW(place_.root, key_path.c_str(), 0, nullptr,
-                                                         0, KEY_SET_VALUE | place_.view, nullptr,
-                                                         key.Receive(), nullptr);
+  RegistryKey key;
+  const REGSAM access = KEY_SET_VALUE | place_.view;
+  LSTATUS status = recorded_.empty() ? key.Open(place_.root, key_path, access)
+                                     : key.Create(place_.root, key_path, access);
   if (status == ERROR_FILE_NOT_FOUND) return true;
   if (status != ERROR_SUCCESS) {
     reason = L"the list of installations cannot be opened (error " + std::to_wstring(status) + L")";
@@ -138,16 +117,15 @@ bool InstallationList::Save(std::wstring& reason) {
   bool saved = true;
   for (const std::wstring& name : removed_) {
     if (EqualIgnoringCase(name, recorded_)) continue;  // Written again below.
-    status = ::RegDeleteValueW(key.Get(), name.c_str());
+    status = key.DeleteValue(name);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) saved = false;
   }
   for (const Installation& listed : listed_) {
     if (!EqualIgnoringCase(listed.proxy, recorded_)) continue;
-    status = ::RegSetValueExW(key.Get(), listed.proxy.c_str(), 0, REG_QWORD,
-                              reinterpret_cast<const BYTE*>(&listed.number), sizeof(listed.number));
+    status = key.WriteQword(listed.proxy, listed.number);
     if (status != ERROR_SUCCESS) saved = false;
   }
-  key.Reset();
+  key.Close();
   removed_.clear();
   recorded_.clear();
   if (!DeleteIfEmpty(place_, key_path) || !DeleteIfEmpty(place_, ApplicationKey())) saved = false;

@@ -32,6 +32,8 @@
 
 #include <string>
 
+#include "base/win/environment_expansion.h"
+#include "base/win/registry_key.h"
 #include "base/win/scoped_handle.h"
 #include "scheme_registration/command_parts.h"
 #include "scheme_registration/install_record.h"
@@ -94,10 +96,8 @@ std::wstring TakeField(std::wstring& data) {
 // string that starts with '#' with that '#' doubled.
 std::wstring SearchedCommand(const std::wstring& searched) {
   if (searched.rfind(L"#%", 0) == 0) {
-    std::wstring expanded(32768, L'\0');
-    const DWORD units = ::ExpandEnvironmentStringsW(searched.c_str() + 2, expanded.data(),
-                                                    static_cast<DWORD>(expanded.size()));
-    expanded.resize(units > 0 && units <= expanded.size() ? units - 1 : 0);
+    std::wstring expanded;
+    base::win::ExpandEnvironment(searched.substr(2), expanded);
     return expanded;
   }
   if (searched.rfind(L"##", 0) == 0) return searched.substr(1);
@@ -140,9 +140,8 @@ extern "C" UINT __stdcall TarnvaleUnregisterSchemeAction(MSIHANDLE install) {
   // The action runs as the system; the uninstalling user's hive is the one of the UserSID the
   // package passed (loaded while that user runs the uninstall).
   const std::wstring user_sid = TakeField(data);
-  base::win::ScopedRegistryKey user;
-  if (!user_sid.empty() && ::RegOpenKeyExW(HKEY_USERS, user_sid.c_str(), 0, KEY_READ | KEY_WRITE,
-                                           user.Receive()) == ERROR_SUCCESS) {
+  base::win::RegistryKey user;
+  if (!user_sid.empty() && user.Open(HKEY_USERS, user_sid, KEY_READ | KEY_WRITE) == ERROR_SUCCESS) {
     outcome = Combined(
         outcome, UnregisterLinkCheckRepair(RegistryPlace{user.Get(), KEY_WOW64_64KEY}, proxy));
   }

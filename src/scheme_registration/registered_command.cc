@@ -2,13 +2,14 @@
 
 #include <windows.h>
 
-#include <vector>
-
-#include "base/win/scoped_handle.h"
+#include "base/win/environment_expansion.h"
+#include "base/win/registry_key.h"
 #include "scheme_registration/command_parts.h"
 
 namespace scheme_registration {
 namespace {
+
+using base::win::StringValueFault;
 
 // A command longer than this is nobody's installer's: it is treated as unreadable.
 constexpr DWORD kMaxCommandBytes = 64 * 1024;
@@ -27,12 +28,8 @@ RegisteredCommand Unreadable(std::wstring reason) {
 
 // |text| with its environment variables expanded; empty when that fails.
 std::wstring Expanded(const std::wstring& text) {
-  const DWORD needed = ::ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
-  if (needed == 0) return std::wstring();
-  std::wstring expanded(needed, L'\0');
-  const DWORD written = ::ExpandEnvironmentStringsW(text.c_str(), expanded.data(), needed);
-  if (written == 0 || written > needed) return std::wstring();
-  expanded.resize(written - 1);
+  std::wstring expanded;
+  base::win::ExpandEnvironment(text, expanded);
   return expanded;
 }
 
@@ -40,36 +37,30 @@ std::wstring Expanded(const std::wstring& text) {
 
 RegisteredCommand ReadRegisteredCommand(const RegistryPlace& place, Part part) {
   const std::wstring key_path = CommandKeyOf(part);
-  base::win::ScopedRegistryKey key;
-  LSTATUS status =
-      ::RegOpenKeyExW(place.root, key_path.c_str(), 0, KEY_QUERY_VALUE | place.view, key.Receive());
+  base::win::RegistryKey key;
+  const LSTATUS status = key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view);
   if (status == ERROR_FILE_NOT_FOUND) return RegisteredCommand();
   if (status != ERROR_SUCCESS) return Unreadable(ErrorText(L"the key", key_path, status));
 
-  DWORD type = REG_NONE;
-  DWORD byte_count = 0;
-  status = ::RegQueryValueExW(key.Get(), nullptr, nullptr, &type, nullptr, &byte_count);
-  if (status == ERROR_FILE_NOT_FOUND) return RegisteredCommand();
-  if (status != ERROR_SUCCESS) return Unreadable(ErrorText(L"the command in", key_path, status));
-  if (type != REG_SZ && type != REG_EXPAND_SZ) {
-    return Unreadable(L"the command in " + key_path + L" is not a string (registry type " +
-                      std::to_wstring(type) + L")");
-  }
-  if (byte_count > kMaxCommandBytes || byte_count % sizeof(wchar_t) != 0) {
-    return Unreadable(L"the command in " + key_path + L" is not a string of the expected size (" +
-                      std::to_wstring(byte_count) + L" bytes)");
-  }
-  // One unit more than stored, so that the text ends in a terminator whatever was stored.
-  std::vector<wchar_t> data(byte_count / sizeof(wchar_t) + 1, L'\0');
-  DWORD read_bytes = byte_count;
-  status = ::RegQueryValueExW(key.Get(), nullptr, nullptr, &type,
-                              reinterpret_cast<BYTE*>(data.data()), &read_bytes);
-  if (status != ERROR_SUCCESS || read_bytes != byte_count) {
-    return Unreadable(ErrorText(L"the command in", key_path, status));
+  const base::win::RegistryValue value = key.ReadValue(std::wstring(), kMaxCommandBytes);
+  switch (base::win::FindStringValueFault(value, kMaxCommandBytes)) {
+    case StringValueFault::kMissing:
+    case StringValueFault::kEmpty: return RegisteredCommand();
+    case StringValueFault::kUnreadable:
+      return Unreadable(ErrorText(L"the command in", key_path, value.status));
+    case StringValueFault::kWrongType:
+      return Unreadable(L"the command in " + key_path + L" is not a string (registry type " +
+                        std::to_wstring(value.type) + L")");
+    case StringValueFault::kTooLong:
+    case StringValueFault::kOddByteCount:
+      return Unreadable(L"the command in " + key_path + L" is not a string of the expected size (" +
+                        std::to_wstring(value.byte_count) + L" bytes)");
+    case StringValueFault::kUnterminated:  // The shell reads the text all the same, as this does.
+    case StringValueFault::kNone: break;
   }
   RegisteredCommand found;
-  found.command = data.data();  // Up to the first terminator.
-  if (type == REG_EXPAND_SZ) {
+  found.command = base::win::StoredText(value);  // Up to the first terminator.
+  if (value.type == REG_EXPAND_SZ) {
     found.command = Expanded(found.command);
     if (found.command.empty())
       return Unreadable(L"the command in " + key_path + L" cannot be expanded");

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "base/win/scoped_handle.h"
+#include "base/win/ignoring_case.h"
+#include "base/win/registry_key.h"
 
 namespace scheme_registration {
 namespace {
@@ -13,39 +14,10 @@ std::wstring Failure(const wchar_t* what, const RegistrationValue& value, LSTATU
          std::to_wstring(status) + L")";
 }
 
-const wchar_t* NameOrDefault(const std::wstring& name) {
-  return name.empty() ? nullptr : name.c_str();
-}
-
-bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
-// The string |name| of |key| holds, when it is one: up to its first terminator.
-bool ReadString(HKEY key, const std::wstring& name, std::wstring& text) {
-  DWORD type = REG_NONE;
-  DWORD byte_count = 0;
-  if (::RegQueryValueExW(key, NameOrDefault(name), nullptr, &type, nullptr, &byte_count) !=
-          ERROR_SUCCESS ||
-      (type != REG_SZ && type != REG_EXPAND_SZ)) {
-    return false;
-  }
-  std::vector<wchar_t> data(byte_count / sizeof(wchar_t) + 1, L'\0');
-  if (::RegQueryValueExW(key, NameOrDefault(name), nullptr, &type,
-                         reinterpret_cast<BYTE*>(data.data()), &byte_count) != ERROR_SUCCESS) {
-    return false;
-  }
-  text = data.data();
-  return true;
-}
-
-bool KeyIsEmpty(HKEY key) {
-  DWORD subkeys = 0, values = 0;
-  return ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
-                            nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
-         subkeys == 0 && values == 0;
-}
+using base::win::EqualIgnoringCase;
+using base::win::RegistryKey;
+using base::win::RegistryValue;
+using base::win::StringValueFault;
 
 }  // namespace
 
@@ -62,47 +34,40 @@ bool RegistryWrite::Write(const std::vector<RegistrationValue>& values, std::wst
 bool RegistryWrite::WriteOne(const RegistrationValue& value, std::wstring& reason) {
   // One level at a time: a key made on the way to the value's (a parent nothing wrote a value
   // into) is one this write created too, and the undo removes it.
-  base::win::ScopedRegistryKey key;
+  RegistryKey key;
   LSTATUS status = ERROR_SUCCESS;
   for (size_t end = value.key.find(L'\\');; end = value.key.find(L'\\', end + 1)) {
     const std::wstring level = value.key.substr(0, end);
-    DWORD disposition = 0;
-    status = ::RegCreateKeyExW(place_.root, level.c_str(), 0, nullptr, 0,
-                               KEY_QUERY_VALUE | KEY_SET_VALUE | place_.view, nullptr,
-                               key.Receive(), &disposition);
+    bool created = false;
+    status =
+        key.Create(place_.root, level, KEY_QUERY_VALUE | KEY_SET_VALUE | place_.view, 0, &created);
     if (status != ERROR_SUCCESS) {
       reason = Failure(L"cannot create or open", value, status);
       return false;
     }
-    if (disposition == REG_CREATED_NEW_KEY) created_keys_.push_back(level);
+    if (created) created_keys_.push_back(level);
     if (end == std::wstring::npos) break;
   }
 
+  // What is there is kept whole, however long, to be put back by the undo.
+  const RegistryValue held = key.ReadValue(value.name, base::win::kAnyValueBytes);
+  if (held.status != ERROR_SUCCESS && held.status != ERROR_FILE_NOT_FOUND) {
+    reason = Failure(L"cannot read what is there in", value, held.status);
+    return false;
+  }
   Previous previous;
   previous.key = value.key;
   previous.name = value.name;
-  DWORD byte_count = 0;
-  status = ::RegQueryValueExW(key.Get(), NameOrDefault(value.name), nullptr, &previous.type,
-                              nullptr, &byte_count);
-  if (status == ERROR_SUCCESS) {
-    previous.data.resize(byte_count);
-    status =
-        ::RegQueryValueExW(key.Get(), NameOrDefault(value.name), nullptr, &previous.type,
-                           previous.data.empty() ? nullptr : previous.data.data(), &byte_count);
-    previous.data.resize(byte_count);
-    previous.existed = status == ERROR_SUCCESS;
-  }
-  if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-    reason = Failure(L"cannot read what is there in", value, status);
-    return false;
-  }
+  previous.existed = held.status == ERROR_SUCCESS;
+  previous.type = held.type;
+  previous.data = held.data;
   const BYTE* data = reinterpret_cast<const BYTE*>(value.data.c_str());
   const DWORD data_bytes = static_cast<DWORD>((value.data.size() + 1) * sizeof(wchar_t));
   if (!previous.existed || previous.type != REG_SZ || previous.data.size() != data_bytes ||
       std::memcmp(previous.data.data(), data, data_bytes) != 0) {
     changed_ = true;
   }
-  status = ::RegSetValueExW(key.Get(), NameOrDefault(value.name), 0, REG_SZ, data, data_bytes);
+  status = key.WriteString(value.name, value.data);
   if (status != ERROR_SUCCESS) {
     reason = Failure(L"cannot write", value, status);
     return false;
@@ -113,22 +78,17 @@ bool RegistryWrite::WriteOne(const RegistrationValue& value, std::wstring& reaso
 
 void RegistryWrite::Undo() {
   for (auto it = previous_.rbegin(); it != previous_.rend(); ++it) {
-    base::win::ScopedRegistryKey key;
-    if (::RegOpenKeyExW(place_.root, it->key.c_str(), 0, KEY_SET_VALUE | place_.view,
-                        key.Receive()) != ERROR_SUCCESS) {
-      continue;
-    }
+    RegistryKey key;
+    if (key.Open(place_.root, it->key, KEY_SET_VALUE | place_.view) != ERROR_SUCCESS) continue;
     if (it->existed) {
-      ::RegSetValueExW(key.Get(), NameOrDefault(it->name), 0, it->type,
-                       it->data.empty() ? nullptr : it->data.data(),
-                       static_cast<DWORD>(it->data.size()));
+      key.WriteValue(it->name, it->type, it->data.data(), static_cast<DWORD>(it->data.size()));
     } else {
-      ::RegDeleteValueW(key.Get(), NameOrDefault(it->name));
+      key.DeleteValue(it->name);
     }
   }
   // Created parents come before their subkeys: removed the other way round.
   for (auto it = created_keys_.rbegin(); it != created_keys_.rend(); ++it) {
-    ::RegDeleteKeyExW(place_.root, it->c_str(), place_.view, 0);
+    base::win::DeleteRegistryKey(place_.root, *it, place_.view);
   }
   previous_.clear();
   created_keys_.clear();
@@ -140,9 +100,8 @@ bool RemoveValues(const RegistryPlace& place, const std::vector<RegistrationValu
                   const std::vector<std::wstring>& keys, std::wstring& reason) {
   for (auto it = values.rbegin(); it != values.rend(); ++it) {
     const size_t index = static_cast<size_t>(values.rend() - it) - 1;
-    base::win::ScopedRegistryKey key;
-    LSTATUS status = ::RegOpenKeyExW(place.root, it->key.c_str(), 0,
-                                     KEY_QUERY_VALUE | KEY_SET_VALUE | place.view, key.Receive());
+    RegistryKey key;
+    LSTATUS status = key.Open(place.root, it->key, KEY_QUERY_VALUE | KEY_SET_VALUE | place.view);
     if (status == ERROR_FILE_NOT_FOUND) continue;
     if (status != ERROR_SUCCESS) {
       reason = Failure(L"cannot open", *it, status);
@@ -151,25 +110,25 @@ bool RemoveValues(const RegistryPlace& place, const std::vector<RegistrationValu
     std::wstring held;
     const bool ours =
         it == values.rbegin() ||
-        (ReadString(key.Get(), it->name, held) &&
+        (key.ReadString(it->name, held) == StringValueFault::kNone &&
          (EqualIgnoringCase(held, it->data) ||
           (index < also_ours.size() && EqualIgnoringCase(held, also_ours[index].data))));
     if (!ours) continue;
-    status = ::RegDeleteValueW(key.Get(), NameOrDefault(it->name));
+    status = key.DeleteValue(it->name);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
       reason = Failure(L"cannot remove", *it, status);
       return false;
     }
   }
   for (const std::wstring& key_path : keys) {
-    base::win::ScopedRegistryKey key;
-    if (::RegOpenKeyExW(place.root, key_path.c_str(), 0, KEY_QUERY_VALUE | place.view,
-                        key.Receive()) != ERROR_SUCCESS ||
-        !KeyIsEmpty(key.Get())) {
-      continue;
+    {
+      RegistryKey key;
+      if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
+          !key.IsEmpty()) {
+        continue;
+      }
     }
-    key.Reset();
-    const LSTATUS status = ::RegDeleteKeyExW(place.root, key_path.c_str(), place.view, 0);
+    const LSTATUS status = base::win::DeleteRegistryKey(place.root, key_path, place.view);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
       reason =
           L"cannot remove the empty key " + key_path + L" (error " + std::to_wstring(status) + L")";

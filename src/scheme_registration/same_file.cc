@@ -4,26 +4,18 @@
 
 #include <cstring>
 
+#include "base/win/full_path.h"
+#include "base/win/ignoring_case.h"
 #include "base/win/scoped_handle.h"
 #include "scheme_registration/scheme_names.h"
 
 namespace scheme_registration {
 namespace {
 
+using base::win::EqualIgnoringCase;
+using base::win::IsFullPath;
+
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-// "X:\..." or "\\server\share\..." (also "\\?\..."): not relative to a current directory.
-bool IsFullPath(const std::wstring& path) {
-  if (path.size() >= 3 && path[1] == L':' && IsSeparator(path[2])) {
-    return (path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z');
-  }
-  return path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]);
-}
-
-bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
-  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
 
 // |path|'s name with its short names expanded, or empty when Windows cannot say.
 std::wstring ExpandedOrEmpty(const std::wstring& path) {

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "base/win/scoped_handle.h"
+#include "base/win/environment_expansion.h"
+#include "base/win/registry_key.h"
 #include "scheme_registration/installation_list.h"
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/registration_lock.h"
@@ -136,25 +137,22 @@ void SaveList(InstallationList& list, Outcome& outcome) {
 // The string value |name| of |key_path| below |place|; empty when it is none.
 std::wstring StringValue(const RegistryPlace& place, const std::wstring& key_path,
                          const wchar_t* name) {
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(place.root, key_path.c_str(), 0, KEY_QUERY_VALUE | place.view,
-                      key.Receive()) != ERROR_SUCCESS) {
+  base::win::RegistryKey key;
+  if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS) {
     return std::wstring();
   }
-  DWORD bytes = 0;
-  if (::RegGetValueW(key.Get(), nullptr, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) !=
-          ERROR_SUCCESS ||
-      bytes < sizeof(wchar_t)) {
+  // As the shell reads a string: one stored without its terminator too, an expandable one
+  // expanded.
+  const base::win::RegistryValue value = key.ReadValue(name);
+  const base::win::StringValueFault fault = base::win::FindStringValueFault(value);
+  if (fault != base::win::StringValueFault::kNone &&
+      fault != base::win::StringValueFault::kUnterminated) {
     return std::wstring();
   }
-  std::wstring text(bytes / sizeof(wchar_t), L'\0');
-  if (::RegGetValueW(key.Get(), nullptr, name, RRF_RT_REG_SZ, nullptr, text.data(), &bytes) !=
-      ERROR_SUCCESS) {
-    return std::wstring();
-  }
-  text.resize(bytes / sizeof(wchar_t));
-  while (!text.empty() && text.back() == L'\0') text.pop_back();
-  return text;
+  std::wstring text = base::win::StoredText(value);  // Not const: returned by move.
+  if (value.type != REG_EXPAND_SZ) return text;
+  std::wstring expanded;
+  return base::win::ExpandEnvironment(text, expanded) ? expanded : std::wstring();
 }
 
 }  // namespace
@@ -223,10 +221,9 @@ Outcome UnregisterLinkCheckRepair(const RegistryPlace& user, const std::wstring&
   // The mark first, so that the keys it is in can go empty.
   bool removed = false;
   {
-    base::win::ScopedRegistryKey key;
-    if (::RegOpenKeyExW(user.root, kSchemeKey, 0, KEY_SET_VALUE | user.view, key.Receive()) ==
-        ERROR_SUCCESS) {
-      removed = ::RegDeleteValueW(key.Get(), kLinkCheckRepairValue) == ERROR_SUCCESS;
+    base::win::RegistryKey key;
+    if (key.Open(user.root, kSchemeKey, KEY_SET_VALUE | user.view) == ERROR_SUCCESS) {
+      removed = key.DeleteValue(kLinkCheckRepairValue) == ERROR_SUCCESS;
     }
   }
   Outcome parts;

@@ -11,8 +11,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "base/win/registry_key.h"
 #include "launcher_proxy/installation_names.h"
-#include "test_support/exact_registry_value.h"
 
 namespace {
 
@@ -44,11 +44,8 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<BYTE> data;
   if (argc != 3 || !ParseHex(argv[2], data)) return ERROR_INVALID_PARAMETER;
   const DWORD type = std::wcstoul(argv[1], nullptr, 10);
-  HKEY key = nullptr;
-  LSTATUS status = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, nullptr, 0, KEY_SET_VALUE,
-                                     nullptr, &key, nullptr);
+  base::win::RegistryKey key;
+  const LSTATUS status = key.Create(HKEY_LOCAL_MACHINE, kInstallKey, KEY_SET_VALUE);
   if (status != ERROR_SUCCESS) return status;
-  status = test_support::SetExactValue(key, kInstallFolderValue, type, data);
-  ::RegCloseKey(key);
-  return status;
+  return key.WriteValue(kInstallFolderValue, type, data.data(), static_cast<DWORD>(data.size()));
 }

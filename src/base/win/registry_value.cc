@@ -5,11 +5,11 @@
 namespace base {
 namespace win {
 
-RegistryValue ReadRegistryValue(HKEY key, const wchar_t* name) {
+RegistryValue ReadRegistryValue(HKEY key, const wchar_t* name, DWORD max_bytes) {
   RegistryValue value;
   value.status = ::RegQueryValueExW(key, name, nullptr, &value.type, nullptr, &value.byte_count);
   if (value.status != ERROR_SUCCESS) return value;
-  if (value.byte_count > kMaxValueBytesRead) {
+  if (value.byte_count > max_bytes) {
     value.status = ERROR_MORE_DATA;
     return value;
   }
@@ -41,6 +41,12 @@ bool IsMissing(const RegistryValue& value) {
 bool EndsWithTerminator(const RegistryValue& value) {
   const size_t size = value.data.size();
   return size >= 2 && size % 2 == 0 && value.data[size - 1] == 0 && value.data[size - 2] == 0;
+}
+
+StringValueFault FindStringValueFault(const RegistryValue& value, DWORD max_bytes) {
+  // Data not read whole (it grew between the two queries) is not taken as terminated.
+  const bool terminated = value.data.size() == value.byte_count && EndsWithTerminator(value);
+  return ClassifyStringValue(value.status, value.type, value.byte_count, max_bytes, terminated);
 }
 
 std::wstring StoredText(const RegistryValue& value) {

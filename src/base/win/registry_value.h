@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/win/registry_read.h"
+
 namespace base {
 namespace win {
 
@@ -24,8 +26,13 @@ bool IsMissing(const RegistryValue& value);
 inline constexpr DWORD kMaxValueBytesRead = 64 * 1024;
 
 // Reads the value |name| (null: the key's default value) of |key|. Never fails: a missing or
-// unreadable value, or one longer than kMaxValueBytesRead, is described by its status.
-RegistryValue ReadRegistryValue(HKEY key, const wchar_t* name);
+// unreadable value, or one longer than |max_bytes|, is described by its status (ERROR_MORE_DATA
+// for a long one).
+RegistryValue ReadRegistryValue(HKEY key, const wchar_t* name,
+                                DWORD max_bytes = kMaxValueBytesRead);
+
+// For a copy to be put back later: no value is too long to be read whole.
+inline constexpr DWORD kAnyValueBytes = 0x7FFFFFFF;
 
 // Opens |root|\|subkey| for reading in |view| and reads |name|; the open's failure becomes the
 // value's status.
@@ -37,6 +44,11 @@ bool EndsWithTerminator(const RegistryValue& value);
 
 // The stored text up to its first terminator (all of it when there is none).
 std::wstring StoredText(const RegistryValue& value);
+
+// What is wrong with |value| as a string, for a reader whose buffer holds |max_bytes|, its
+// terminator included (registry_read.h: the same rule as a read into a buffer).
+StringValueFault FindStringValueFault(const RegistryValue& value,
+                                      DWORD max_bytes = kMaxValueBytesRead);
 
 }  // namespace win
 }  // namespace base
