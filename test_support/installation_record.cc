@@ -24,8 +24,8 @@ DWORD WriteAs32BitInstaller(const std::wstring& programs_folder, DWORD type,
     command_line += kHex[b & 15];
   }
   command_line += L"\"";
-  const StartedProgram started = StartProgram(programs_folder + kRecordWriter, command_line,
-                                              std::wstring(), CREATE_NO_WINDOW);
+  const StartedProgram started =
+      StartProgram(programs_folder + kRecordWriter, command_line, std::wstring(), CREATE_NO_WINDOW);
   if (!started.process.IsValid()) return started.error;
   // Waited for here, not with WaitForExitCode: the benchmark writes records too, without gtest.
   DWORD status = ERROR_TIMEOUT;
