@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <cwchar>
+#include <utility>
 #include <vector>
 
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
+#include "base/win/registry_value.h"
 #include "scheme_registration/registration_values.h"
 
 namespace scheme_registration {
@@ -23,30 +25,23 @@ struct SavedValue {
   std::vector<BYTE> data;
 };
 
-const wchar_t* NameOrDefault(const std::wstring& name) {
-  return name.empty() ? nullptr : name.c_str();
-}
-
 // Where the saved values live, in the order they are saved.
 std::vector<RegistrationValue> SavedPlaces() { return ValuesOf(Part::kScheme, L""); }
 
-// Reads |where| into |value|; false when it exists but cannot be read.
+// Reads |where| into |value|, its bytes exactly as stored; false when it exists but cannot be
+// read (a value longer than kMaxValueBytes among them).
 bool ReadValue(const RegistryPlace& place, const RegistrationValue& where, SavedValue& value) {
-  base::win::ScopedRegistryKey key;
-  LSTATUS status = ::RegOpenKeyExW(place.root, where.key.c_str(), 0, KEY_QUERY_VALUE | place.view,
-                                   key.Receive());
+  base::win::RegistryKey key;
+  const LSTATUS status = key.Open(place.root, where.key, KEY_QUERY_VALUE | place.view);
   if (status == ERROR_FILE_NOT_FOUND) return true;
   if (status != ERROR_SUCCESS) return false;
-  DWORD bytes = 0;
-  status = ::RegQueryValueExW(key.Get(), NameOrDefault(where.name), nullptr, &value.type, nullptr,
-                              &bytes);
-  if (status == ERROR_FILE_NOT_FOUND) return true;
-  if (status != ERROR_SUCCESS || bytes > kMaxValueBytes) return false;
-  value.data.resize(bytes);
-  status = ::RegQueryValueExW(key.Get(), NameOrDefault(where.name), nullptr, &value.type,
-                              value.data.empty() ? nullptr : value.data.data(), &bytes);
-  if (status != ERROR_SUCCESS || bytes != value.data.size()) return false;
+  base::win::RegistryValue stored = key.ReadValue(where.name, kMaxValueBytes);
+  if (stored.status == ERROR_FILE_NOT_FOUND) return true;
+  // A value that grew past the limit between the layer's two queries is refused too.
+  if (stored.status != ERROR_SUCCESS || stored.data.size() > kMaxValueBytes) return false;
   value.present = true;
+  value.type = stored.type;
+  value.data = std::move(stored.data);
   return true;
 }
 
@@ -157,20 +152,17 @@ bool PutBack(const RegistryPlace& place, const RegistrationValue& where, const S
       (!now.present || (now.type == value.type && now.data == value.data))) {
     return true;
   }
-  base::win::ScopedRegistryKey key;
+  base::win::RegistryKey key;
   LSTATUS status = ERROR_SUCCESS;
   if (value.present) {
-    status = ::RegCreateKeyExW(place.root, where.key.c_str(), 0, nullptr, 0,
-                               KEY_SET_VALUE | place.view, nullptr, key.Receive(), nullptr);
+    status = key.Create(place.root, where.key, KEY_SET_VALUE | place.view);
     if (status == ERROR_SUCCESS) {
-      status = ::RegSetValueExW(key.Get(), NameOrDefault(where.name), 0, value.type,
-                                value.data.empty() ? nullptr : value.data.data(),
-                                static_cast<DWORD>(value.data.size()));
+      status = key.WriteValue(where.name, value.type, value.data.data(),
+                              static_cast<DWORD>(value.data.size()));
     }
   } else {
-    status = ::RegOpenKeyExW(place.root, where.key.c_str(), 0, KEY_SET_VALUE | place.view,
-                             key.Receive());
-    if (status == ERROR_SUCCESS) status = ::RegDeleteValueW(key.Get(), NameOrDefault(where.name));
+    status = key.Open(place.root, where.key, KEY_SET_VALUE | place.view);
+    if (status == ERROR_SUCCESS) status = key.DeleteValue(where.name);
     if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
   }
   if (status != ERROR_SUCCESS) {
@@ -220,17 +212,13 @@ bool PutBackSchemeValues(const RegistryPlace& place, const std::wstring& saved, 
   // The keys the values put back leave empty (a scheme saved without DefaultIcon) go, as an
   // uninstall removes them.
   for (const std::wstring& key_path : KeysOf(Part::kScheme)) {
-    base::win::ScopedRegistryKey key;
-    DWORD subkeys = 0, count = 0;
-    if (::RegOpenKeyExW(place.root, key_path.c_str(), 0, KEY_QUERY_VALUE | place.view,
-                        key.Receive()) != ERROR_SUCCESS ||
-        ::RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &count,
-                           nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
-        subkeys != 0 || count != 0) {
+    base::win::RegistryKey key;
+    if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
+        !key.IsEmpty()) {
       continue;
     }
-    key.Reset();
-    if (::RegDeleteKeyExW(place.root, key_path.c_str(), place.view, 0) == ERROR_SUCCESS) {
+    key.Close();
+    if (base::win::DeleteRegistryKey(place.root, key_path, place.view) == ERROR_SUCCESS) {
       changed = true;
     }
   }
