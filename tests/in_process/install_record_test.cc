@@ -12,6 +12,7 @@
 #include "launcher_proxy/registry_lookup.h"
 #include "scheme_registration/install_record.h"
 #include "test_support/exact_registry_value.h"
+#include "test_support/scratch_key_fixture.h"
 
 namespace scheme_registration {
 namespace {
@@ -22,53 +23,22 @@ using launcher_proxy::kInstallKey;
 const wchar_t kScratchKey[] = L"Software\\Tarnvale install record test";
 const wchar_t kFolder[] = L"C:\\Games\\Tarnvale\\";
 
-class InstallRecordTest : public ::testing::Test {
+class InstallRecordTest : public test_support::ScratchKeyFixture {
  protected:
+  InstallRecordTest() : ScratchKeyFixture(kScratchKey) {}
   void SetUp() override {
-    DWORD disposition = 0;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                nullptr, root_.Receive(), &disposition),
-              ERROR_SUCCESS);
-    ASSERT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY))
-        << "the scratch key was there before the test";
-    created_ = true;
+    ScratchKeyFixture::SetUp();
     // The record's own view; the flag is ignored below HKEY_CURRENT_USER.
-    place_ = RegistryPlace{root_.Get(), KEY_WOW64_32KEY};
-  }
-  void TearDown() override {
-    root_.Reset();
-    if (created_) ::RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
+    place_ = RegistryPlace{root(), KEY_WOW64_32KEY};
   }
 
-  bool KeyExists() const {
-    base::win::ScopedRegistryKey opened;
-    return ::RegOpenKeyExW(root_.Get(), kInstallKey, 0, KEY_READ, opened.Receive()) ==
-           ERROR_SUCCESS;
-  }
+  bool KeyExists() const { return ScratchKeyFixture::KeyExists(kInstallKey); }
   // The record as a string, "(absent)", or "(type N)".
-  std::wstring Record() const {
-    wchar_t data[1024] = {};
-    DWORD bytes = sizeof(data) - sizeof(wchar_t);
-    DWORD type = REG_NONE;
-    if (::RegGetValueW(root_.Get(), kInstallKey, kInstallFolderValue, RRF_RT_ANY | RRF_NOEXPAND,
-                       &type, data, &bytes) != ERROR_SUCCESS) {
-      return L"(absent)";
-    }
-    return type == REG_SZ ? std::wstring(data) : L"(type " + std::to_wstring(type) + L")";
-  }
+  std::wstring Record() const { return TextAt(kInstallKey, kInstallFolderValue); }
   void SetRecord(DWORD type, const std::wstring& text, const wchar_t* name = kInstallFolderValue) {
-    base::win::ScopedRegistryKey opened;
-    ASSERT_EQ(::RegCreateKeyExW(root_.Get(), kInstallKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                opened.Receive(), nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(test_support::SetExactValue(opened.Get(), name, type,
-                                          test_support::Utf16Bytes(text + L'\0')),
-              ERROR_SUCCESS);
+    SetExact(kInstallKey, name, type, test_support::Utf16Bytes(text + L'\0'));
   }
-  void Clear() { ASSERT_EQ(::RegDeleteTreeW(root_.Get(), nullptr), ERROR_SUCCESS); }
 
-  base::win::ScopedRegistryKey root_;
-  bool created_ = false;
   RegistryPlace place_;
 };
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "scheme_registration/registered_command.h"
 #include "scheme_registration/registration_values.h"
@@ -20,6 +19,7 @@
 #include "scheme_registration/scheme_values.h"
 #include "test_support/machine_snapshot.h"
 #include "test_support/machine_state.h"
+#include "test_support/scratch_key_fixture.h"
 
 namespace scheme_registration {
 namespace {
@@ -30,23 +30,13 @@ const wchar_t kThisSpeltOtherwise[] = L"c:\\GAMES\\\\tarnvale\\tarnvalelauncherp
 const wchar_t kOtherInstallation[] = L"D:\\Other way\\TarnvaleLauncherProxy.exe";
 const wchar_t kOtherProgram[] = L"D:\\Other program\\other.exe";
 
-class RollbackTest : public ::testing::Test {
+class RollbackTest : public test_support::ScratchKeyFixture {
  protected:
+  RollbackTest() : ScratchKeyFixture(kScratchKey) {}
   void SetUp() override {
-    DWORD disposition = 0;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                nullptr, root_.Receive(), &disposition),
-              ERROR_SUCCESS);
-    ASSERT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY))
-        << "the scratch key was there before the test";
-    place_ = RegistryPlace{root_.Get(), KEY_WOW64_64KEY};
+    ScratchKeyFixture::SetUp();
+    place_ = RegistryPlace{root(), KEY_WOW64_64KEY};
   }
-  void TearDown() override {
-    if (!root_.IsValid()) return;
-    root_.Reset();
-    ::RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
-  }
-  void Clear() { ASSERT_EQ(::RegDeleteTreeW(root_.Get(), nullptr), ERROR_SUCCESS); }
 
   // Both parts, or the one given, as an installer writes them for |program|.
   void RegisterPart(Part part, const std::wstring& program) {
@@ -57,17 +47,6 @@ class RollbackTest : public ::testing::Test {
   void RegisterBoth(const std::wstring& program) {
     RegisterPart(Part::kScheme, program);
     RegisterPart(Part::kSettings, program);
-  }
-  // A value of any type under the scratch key, as another program's installer may write it.
-  void WriteRaw(const std::wstring& key_path, const wchar_t* name, DWORD type,
-                const std::vector<BYTE>& bytes) {
-    base::win::ScopedRegistryKey key;
-    ASSERT_EQ(::RegCreateKeyExW(root_.Get(), key_path.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                nullptr, key.Receive(), nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(::RegSetValueExW(key.Get(), name, 0, type, bytes.empty() ? nullptr : bytes.data(),
-                               static_cast<DWORD>(bytes.size())),
-              ERROR_SUCCESS);
   }
   std::wstring ProgramOf(Part part) const { return ReadRegisteredCommand(place_, part).program; }
   std::string Snapshot() const {
@@ -83,7 +62,6 @@ class RollbackTest : public ::testing::Test {
         KEY_WOW64_64KEY)});
   }
 
-  base::win::ScopedRegistryKey root_;
   RegistryPlace place_;
 };
 
@@ -179,10 +157,10 @@ TEST_F(RollbackTest, AnInstallsRollbackGivesAnotherProgramItsOwnValuesBack) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     Clear();
-    WriteRaw(kSchemeKey, nullptr, REG_SZ, StringBytes(c.description));
-    if (c.url_protocol) WriteRaw(kSchemeKey, launcher_proxy::kUrlProtocolValue, REG_SZ, {0, 0});
-    if (c.icon) WriteRaw(icon_key, nullptr, REG_EXPAND_SZ, StringBytes(L"%SystemRoot%\\o.ico,1"));
-    WriteRaw(command_key, nullptr, c.command_type, StringBytes(c.command));
+    SetExact(kSchemeKey, nullptr, REG_SZ, StringBytes(c.description));
+    if (c.url_protocol) SetExact(kSchemeKey, launcher_proxy::kUrlProtocolValue, REG_SZ, {0, 0});
+    if (c.icon) SetExact(icon_key, nullptr, REG_EXPAND_SZ, StringBytes(L"%SystemRoot%\\o.ico,1"));
+    SetExact(command_key, nullptr, c.command_type, StringBytes(c.command));
     const std::string before = SchemeSnapshot();
     const std::wstring program_before = ProgramOf(Part::kScheme);
     const std::wstring saved = SaveSchemeValues(place_);
@@ -201,17 +179,46 @@ TEST_F(RollbackTest, AnInstallsRollbackGivesAnotherProgramItsOwnValuesBack) {
 // Values of other types, and a string of an odd number of bytes, come back as they were too.
 TEST_F(RollbackTest, AnInstallsRollbackPutsBackValuesOfAnyType) {
   using launcher_proxy::kSchemeKey;
-  WriteRaw(kSchemeKey, nullptr, REG_BINARY, {1, 2, 3});
-  WriteRaw(kSchemeKey, launcher_proxy::kUrlProtocolValue, REG_DWORD, {1, 0, 0, 0});
-  WriteRaw(std::wstring(kSchemeKey) + L"\\" + launcher_proxy::kIconSubkey, nullptr, REG_SZ,
+  SetExact(kSchemeKey, nullptr, REG_BINARY, {1, 2, 3});
+  SetExact(kSchemeKey, launcher_proxy::kUrlProtocolValue, REG_DWORD, {1, 0, 0, 0});
+  SetExact(std::wstring(kSchemeKey) + L"\\" + launcher_proxy::kIconSubkey, nullptr, REG_SZ,
            {L'o', 0, L'k'});
-  WriteRaw(CommandKeyOf(Part::kScheme), nullptr, REG_SZ, StringBytes(L"other.exe %1"));
+  SetExact(CommandKeyOf(Part::kScheme), nullptr, REG_SZ, StringBytes(L"other.exe %1"));
   const std::string before = SchemeSnapshot();
   const std::wstring saved = SaveSchemeValues(place_);
   ASSERT_EQ(Register(place_, kThis, true).result, Result::kDone);
   const Outcome outcome = UndoRegister(place_, kThis, L"other.exe", saved);
   EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
   EXPECT_EQ(SchemeSnapshot(), before) << outcome.reason;
+}
+
+// The save holds a value of up to 64 KiB, here a string stored without its terminator, and puts
+// it back byte for byte; a longer one fails the save, which then holds nothing.
+TEST_F(RollbackTest, TheSaveHoldsAValueOfUpTo64KiB) {
+  const struct {
+    const char* what;
+    size_t units;
+    bool saved;
+  } kCases[] = {{"64 KiB", 32 * 1024, true}, {"64 KiB and one unit", 32 * 1024 + 1, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Clear();
+    std::vector<BYTE> description;
+    for (size_t i = 0; i < c.units; ++i) description.insert(description.end(), {'a', 0});
+    SetExact(launcher_proxy::kSchemeKey, nullptr, REG_SZ, description);
+    SetExact(CommandKeyOf(Part::kScheme), nullptr, REG_SZ, StringBytes(L"other.exe %1"));
+    const std::string before = SchemeSnapshot();
+    const std::wstring saved = SaveSchemeValues(place_);
+    if (!c.saved) {
+      EXPECT_EQ(saved, L"");
+      continue;
+    }
+    ASSERT_TRUE(SavedSchemeHasCommand(saved));
+    ASSERT_EQ(Register(place_, kThis, true).result, Result::kDone);
+    const Outcome outcome = UndoRegister(place_, kThis, L"other.exe", saved);
+    EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
+    EXPECT_EQ(SchemeSnapshot(), before);
+  }
 }
 
 // A save that is not one (cut short, a field too many or too few, a bad escape) puts nothing

@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/win/registry_key.h"
 #include "base/win/scoped_handle.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "scheme_registration/command_parts.h"
 #include "scheme_registration/installation_list.h"
@@ -35,6 +37,7 @@
 #include "test_support/expected_registration.h"
 #include "test_support/machine_snapshot.h"
 #include "test_support/machine_state.h"
+#include "test_support/scratch_key_fixture.h"
 
 namespace scheme_registration {
 namespace {
@@ -45,6 +48,7 @@ using launcher_proxy::kRegisteredApplicationsKey;
 using launcher_proxy::kSchemeKey;
 using test_support::GuardedState;
 using test_support::TakeSnapshot;
+using ::testing::HasSubstr;
 
 const wchar_t kScratchKey[] = L"Software\\Tarnvale scheme registration test";
 
@@ -360,52 +364,25 @@ TEST(SchemeRegistrationDllTest, IsA32BitImageThatImportsSystemDllsOnly) {
 
 // The registration written below a scratch key of HKEY_CURRENT_USER, as it is below
 // HKEY_LOCAL_MACHINE.
-class SchemeRegistrationTest : public ::testing::Test {
+class SchemeRegistrationTest : public test_support::ScratchKeyFixture {
  protected:
+  SchemeRegistrationTest() : ScratchKeyFixture(kScratchKey) {}
   void SetUp() override {
-    DWORD disposition = 0;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                                nullptr, root_.Receive(), &disposition),
-              ERROR_SUCCESS);
-    ASSERT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY))
-        << "the scratch key was there before the test";
-    created_ = true;
-    place_ = RegistryPlace{root_.Get(), KEY_WOW64_64KEY};
-  }
-  void TearDown() override {
-    root_.Reset();
-    if (created_) ::RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
+    ScratchKeyFixture::SetUp();
+    place_ = RegistryPlace{root(), KEY_WOW64_64KEY};
   }
 
   std::string Snapshot() const {
     return TakeSnapshot(
         {GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", kScratchKey, KEY_WOW64_64KEY)});
   }
-  bool KeyExists(const std::wstring& key) const {
-    base::win::ScopedRegistryKey opened;
-    return ::RegOpenKeyExW(root_.Get(), key.c_str(), 0, KEY_READ, opened.Receive()) ==
-           ERROR_SUCCESS;
-  }
-  // The value as a string, or "(absent)".
+  // The value as a string, "(absent)", or "(type N)".
   std::wstring Value(const std::wstring& key, const std::wstring& name) const {
-    wchar_t data[1024] = {};
-    DWORD bytes = sizeof(data) - sizeof(wchar_t);
-    DWORD type = REG_NONE;
-    if (::RegGetValueW(root_.Get(), key.c_str(), name.empty() ? nullptr : name.c_str(),
-                       RRF_RT_ANY | RRF_NOEXPAND, &type, data, &bytes) != ERROR_SUCCESS) {
-      return L"(absent)";
-    }
-    return type == REG_SZ ? std::wstring(data) : L"(type " + std::to_wstring(type) + L")";
+    return TextAt(key, name);
   }
   void SetValue(const std::wstring& key, const wchar_t* name, DWORD type,
                 const std::wstring& text) {
-    base::win::ScopedRegistryKey opened;
-    ASSERT_EQ(::RegCreateKeyExW(root_.Get(), key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                opened.Receive(), nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(test_support::SetExactValue(opened.Get(), name, type,
-                                          test_support::Utf16Bytes(text + L'\0')),
-              ERROR_SUCCESS);
+    SetExact(key, name, type, test_support::Utf16Bytes(text + L'\0'));
   }
   void SetCommand(const std::wstring& command, DWORD type = REG_SZ) {
     SetValue(CommandKeyOf(Part::kScheme), nullptr, type, command);
@@ -429,21 +406,15 @@ class SchemeRegistrationTest : public ::testing::Test {
     }
   }
 
-  // The list of installations by its values' names, the most recently installed first.
+  // The list of installations by its values' names, the most recently installed first (a value
+  // that is not a REG_QWORD last).
   std::vector<std::wstring> Listed() const {
     std::vector<std::pair<std::uint64_t, std::wstring>> listed;
-    base::win::ScopedRegistryKey key;
-    if (::RegOpenKeyExW(root_.Get(), InstallationsKey().c_str(), 0, KEY_READ, key.Receive()) ==
-        ERROR_SUCCESS) {
-      for (DWORD index = 0;; ++index) {
-        wchar_t name[1024] = {};
-        DWORD units = 1024;
+    base::win::RegistryKey key;
+    if (key.Open(root(), InstallationsKey(), KEY_READ) == ERROR_SUCCESS) {
+      for (const std::wstring& name : key.ValueNames()) {
         std::uint64_t number = 0;
-        DWORD bytes = sizeof(number);
-        if (::RegEnumValueW(key.Get(), index, name, &units, nullptr, nullptr,
-                            reinterpret_cast<BYTE*>(&number), &bytes) != ERROR_SUCCESS) {
-          break;
-        }
+        key.ReadQword(name, number);
         listed.emplace_back(number, name);
       }
     }
@@ -453,23 +424,16 @@ class SchemeRegistrationTest : public ::testing::Test {
     return names;
   }
   void SetListed(const std::wstring& name, DWORD type, const void* data, DWORD bytes) {
-    base::win::ScopedRegistryKey key;
-    ASSERT_EQ(::RegCreateKeyExW(root_.Get(), InstallationsKey().c_str(), 0, nullptr, 0,
-                                KEY_SET_VALUE, nullptr, key.Receive(), nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(
-        ::RegSetValueExW(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), bytes),
-        ERROR_SUCCESS);
+    const BYTE* first = static_cast<const BYTE*>(data);
+    SetExact(InstallationsKey(), name.c_str(), type, std::vector<BYTE>(first, first + bytes));
   }
   // The list taken off, once checked, so that a snapshot shows the registration alone.
   void TakeListOff() {
-    ::RegDeleteTreeW(root_.Get(), InstallationsKey().c_str());
-    ::RegDeleteKeyW(root_.Get(), ApplicationKey().c_str());  // Only while it is empty.
+    base::win::DeleteRegistryTree(root(), InstallationsKey(), 0);
+    base::win::DeleteRegistryKey(root(), ApplicationKey(), 0);  // Only while it is empty.
   }
   void ExpectRegistered(const ScratchProxy& proxy) { ExpectRegisteredFor(proxy.path()); }
 
-  base::win::ScopedRegistryKey root_;
-  bool created_ = false;
   RegistryPlace place_;
 };
 
@@ -596,9 +560,9 @@ TEST_F(SchemeRegistrationTest, InstallAndRepairTakeTheSchemeOnlyByTheRule) {
     } else {
       TakeListOff();
       EXPECT_EQ(Snapshot(), before) << "changed what it left alone";
-      EXPECT_NE(outcome.reason.find(c.reason), std::wstring::npos) << outcome.reason;
+      EXPECT_THAT(outcome.reason, HasSubstr(c.reason));
     }
-    ASSERT_EQ(::RegDeleteTreeW(root_.Get(), nullptr), ERROR_SUCCESS);
+    Clear();
   }
 }
 
@@ -648,7 +612,7 @@ TEST_F(SchemeRegistrationTest, UninstallRemovesOnlyWhatNamesThisInstallation) {
     } else {
       EXPECT_EQ(Snapshot(), before);
     }
-    ASSERT_EQ(::RegDeleteTreeW(root_.Get(), nullptr), ERROR_SUCCESS);
+    Clear();
   }
   ::SetEnvironmentVariableW(L"TARNVALE_TEST_GAMES", nullptr);
 }
@@ -672,7 +636,7 @@ TEST_F(SchemeRegistrationTest, ARegistrationThatCannotBeReadIsLeftAsItIs) {
   const std::string before_uninstall = Snapshot();
   Outcome outcome = Unregister(place_, kProxy);
   EXPECT_EQ(outcome.result, Result::kFailed);
-  EXPECT_NE(outcome.reason.find(L"left as it is"), std::wstring::npos) << outcome.reason;
+  EXPECT_THAT(outcome.reason, HasSubstr(L"left as it is"));
   // The Settings entry still named this installation and went; the scheme is as it was.
   EXPECT_FALSE(KeyExists(kProgIdKey));
   EXPECT_EQ(Value(CommandKeyOf(Part::kScheme), L""), L"(type 4)");
@@ -711,8 +675,7 @@ TEST_F(SchemeRegistrationTest, TheSchemePassesToTheMostRecentInstallationLeft) {
 
   Outcome outcome = Unregister(place_, third.path());
   EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
-  EXPECT_NE(outcome.reason.find(L"passes to the installation that remains"), std::wstring::npos)
-      << outcome.reason;
+  EXPECT_THAT(outcome.reason, HasSubstr(L"passes to the installation that remains"));
   ExpectRegistered(second);
   outcome = Unregister(place_, first.path());
   EXPECT_EQ(outcome.result, Result::kLeftAlone) << outcome.reason;
@@ -754,7 +717,7 @@ TEST_F(SchemeRegistrationTest, AReinstallLeavesTheSchemeWithTheInstallationHoldi
 
   Outcome outcome = Register(place_, a.path(), false, kAgain);
   EXPECT_EQ(outcome.result, Result::kLeftAlone) << outcome.reason;
-  EXPECT_NE(outcome.reason.find(L"a reinstall leaves"), std::wstring::npos) << outcome.reason;
+  EXPECT_THAT(outcome.reason, HasSubstr(L"a reinstall leaves"));
   ExpectRegistered(b);
   EXPECT_EQ(Listed(), (Listing{a.path(), b.path()})) << "the reinstall is the most recent";
   EXPECT_EQ(Register(place_, a.path(), true, kAgain).result, Result::kDone)
@@ -813,9 +776,8 @@ TEST_F(SchemeRegistrationTest, ACommandWithTheProxysShortNameNamesTheProxy) {
   SetCommand(CommandFor(short_name));
   Outcome outcome = Register(place_, kProxy, false);
   EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
-  EXPECT_NE(outcome.reason.find(L"in place of another installation"), std::wstring::npos)
-      << outcome.reason;
-  ASSERT_EQ(::RegDeleteTreeW(root_.Get(), nullptr), ERROR_SUCCESS);
+  EXPECT_THAT(outcome.reason, HasSubstr(L"in place of another installation"));
+  Clear();
 
   ASSERT_EQ(Register(place_, proxy.path(), false).result, Result::kDone);
   SetCommand(CommandFor(short_name));
@@ -850,17 +812,14 @@ TEST_F(SchemeRegistrationTest, UninstallRemovesWhatItWroteWhateverWasChangedBesi
 // refuses below a volatile one) undoes itself: no value and no new key is left, and the result
 // says that nothing is registered.
 TEST_F(SchemeRegistrationTest, AWriteThatFailsPartwayLeavesNothingNew) {
-  base::win::ScopedRegistryKey classes, volatile_prog_id;
-  ASSERT_EQ(::RegCreateKeyExW(root_.Get(), L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, classes.Receive(), nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(::RegCreateKeyExW(root_.Get(), kProgIdKey, 0, nullptr, REG_OPTION_VOLATILE,
-                              KEY_ALL_ACCESS, nullptr, volatile_prog_id.Receive(), nullptr),
+  base::win::RegistryKey classes, volatile_prog_id;
+  ASSERT_EQ(classes.Create(root(), L"Software\\Classes", KEY_ALL_ACCESS), ERROR_SUCCESS);
+  ASSERT_EQ(volatile_prog_id.Create(root(), kProgIdKey, KEY_ALL_ACCESS, REG_OPTION_VOLATILE),
             ERROR_SUCCESS);
   const std::string before = Snapshot();
   const Outcome outcome = Register(place_, kProxy, false);
   EXPECT_EQ(outcome.result, Result::kFailed) << outcome.reason;
-  EXPECT_NE(outcome.reason.find(L"nothing is registered"), std::wstring::npos) << outcome.reason;
+  EXPECT_THAT(outcome.reason, HasSubstr(L"nothing is registered"));
   EXPECT_FALSE(KeyExists(kSchemeKey)) << "the scheme's keys were written before the failure";
   TakeListOff();
   EXPECT_EQ(Snapshot(), before);
@@ -881,10 +840,8 @@ TEST_F(SchemeRegistrationTest, TheLinkCheckRepairGoesWithTheProxyItNames) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    base::win::ScopedRegistryKey user_key;
-    ASSERT_EQ(::RegCreateKeyExW(root_.Get(), L"User", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                user_key.Receive(), nullptr),
-              ERROR_SUCCESS);
+    base::win::RegistryKey user_key;
+    ASSERT_EQ(user_key.Create(root(), L"User", KEY_ALL_ACCESS), ERROR_SUCCESS);
     const RegistryPlace user{user_key.Get(), KEY_WOW64_64KEY};
     std::vector<RegistrationValue> values = ValuesOf(Part::kSettings, kProxy);
     const std::vector<RegistrationValue> scheme = ValuesOf(Part::kScheme, kProxy);
@@ -906,8 +863,8 @@ TEST_F(SchemeRegistrationTest, TheLinkCheckRepairGoesWithTheProxyItNames) {
       EXPECT_EQ(Snapshot(), before);
       EXPECT_TRUE(outcome.reason.empty()) << outcome.reason;
     }
-    user_key.Reset();
-    ASSERT_EQ(::RegDeleteTreeW(root_.Get(), nullptr), ERROR_SUCCESS);
+    user_key.Close();
+    Clear();
   }
 }
 
