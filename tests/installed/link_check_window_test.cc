@@ -20,6 +20,7 @@
 
 #include "base/file_attributes.h"
 #include "base/utf.h"
+#include "base/win/registry_key.h"
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/deep_link_log.h"
@@ -203,14 +204,9 @@ class LinkCheckWindowTest : public InstallationFixture {
   }
 
   static void WriteDesktopValue(DWORD type, const std::wstring& folder) {
-    base::win::ScopedRegistryKey key;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kShellFoldersKey, 0, nullptr, 0, KEY_SET_VALUE,
-                                nullptr, key.Receive(), nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(::RegSetValueExW(key.Get(), L"Desktop", 0, type,
-                               reinterpret_cast<const BYTE*>(folder.c_str()),
-                               static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
+    base::win::RegistryKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kShellFoldersKey, KEY_SET_VALUE), ERROR_SUCCESS);
+    ASSERT_EQ(key.WriteString(L"Desktop", folder, type), ERROR_SUCCESS);
   }
   static void PointDesktopAt(const std::wstring& folder) {
     WriteDesktopValue(REG_EXPAND_SZ, folder.substr(0, folder.size() - 1));

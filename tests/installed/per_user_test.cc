@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/utf.h"
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 #include "gtest/gtest.h"
 #include "scheme_registration/scheme_names.h"
 #include "test_support/installer_fixture.h"
@@ -56,27 +56,10 @@ void WriteRegFile(const std::wstring& path, const std::wstring& text) {
 // The names of a key's subkeys and values, one line each; a key that does not exist has none.
 std::vector<std::wstring> NamesUnder(const wchar_t* path) {
   std::vector<std::wstring> names;
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
-    return names;
-  }
-  wchar_t name[512];
-  for (DWORD i = 0;; ++i) {
-    DWORD length = 512;
-    if (::RegEnumKeyExW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
-      break;
-    }
-    names.push_back(L"key " + std::wstring(name));
-  }
-  for (DWORD i = 0;; ++i) {
-    DWORD length = 512;
-    if (::RegEnumValueW(key.Get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
-      break;
-    }
-    names.push_back(L"value " + std::wstring(name));
-  }
+  base::win::RegistryKey key;
+  if (key.Open(HKEY_CURRENT_USER, path, KEY_READ) != ERROR_SUCCESS) return names;
+  for (const std::wstring& name : key.SubkeyNames()) names.push_back(L"key " + name);
+  for (const std::wstring& name : key.ValueNames()) names.push_back(L"value " + name);
   return names;
 }
 
@@ -169,12 +152,12 @@ void PerUserTest::ImportAndRemove(bool proxy_gone) {
     // A .reg file deletes a value, never a key only when it is empty: the RegisteredApplications
     // key that the import created stays, empty. The test created it, so it removes it.
     EXPECT_TRUE(NamesUnder(launcher_proxy::kRegisteredApplicationsKey).empty());
-    ::RegDeleteKeyW(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey);
+    base::win::DeleteRegistryKey(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey, 0);
   }
   if (!had_classes) {
     EXPECT_TRUE(RunningUnderWine()) << "no HKCU\\Software\\Classes before the import";
     EXPECT_TRUE(NamesUnder(L"Software\\Classes").empty());
-    ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Classes");
+    base::win::DeleteRegistryKey(HKEY_CURRENT_USER, L"Software\\Classes", 0);
   }
   EXPECT_EQ(UserSnapshot(), before);
 }
