@@ -12,6 +12,7 @@
 
 #include "base/utf.h"
 #include "base/win/registry_key.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "scheme_registration/scheme_names.h"
 #include "test_support/installer_fixture.h"
@@ -25,6 +26,7 @@ namespace {
 
 using base::WideToUtf8;
 using launcher_proxy::kExitLauncherStarted;
+using ::testing::StartsWith;
 
 // The example path of the template, as the file spells it (every backslash doubled).
 const wchar_t kTemplateProxyPath[] = L"C:\\\\Path\\\\To\\\\TarnvaleLauncherProxy.exe";
@@ -87,7 +89,7 @@ class PerUserTest : public InstallerFixture {
 TEST_F(PerUserTest, FilesAreUtf16WithAByteOrderMark) {
   for (const wchar_t* name : {L"tarnvale-per-user.reg", L"tarnvale-per-user-remove.reg"}) {
     const std::wstring text = ReadRegFile(BinaryFolder() + name);
-    EXPECT_EQ(text.rfind(L"Windows Registry Editor Version 5.00\r\n", 0), 0u) << WideToUtf8(name);
+    EXPECT_THAT(text, StartsWith(L"Windows Registry Editor Version 5.00\r\n")) << WideToUtf8(name);
   }
 }
 
