@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/registry_lookup.h"
 #include "link_check/command_line.h"
+#include "link_check/diagnosis.h"
 #include "link_check/installation_way.h"
 #include "link_check/json_writer.h"
 #include "link_check/launcher_verdicts.h"
@@ -32,6 +34,8 @@ namespace link_check {
 namespace {
 
 using base::WideToUtf8;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 std::string VerdictOf(const Findings& findings, const std::string& check) {
   for (const Finding& finding : findings) {
@@ -443,11 +447,12 @@ TEST(LinkCheckVerdictTest, WindowsOwnAnswerDecidesAndTheHivesExplain) {
     } else {
       facts.shell.command = {r.status, r.result, std::wstring()};
     }
-    const Findings findings = SchemeVerdicts(facts);
+    const Diagnosis diagnosis = DiagnoseScheme(facts, WindowsView(facts), std::wstring());
+    const Findings& findings = diagnosis.findings;
     ExpectLines(findings, r.expected);
     EXPECT_NE(DetailsOf(findings, "scheme.command").find(r.detail), std::wstring::npos)
         << WideToUtf8(DetailsOf(findings, "scheme.command"));
-    EXPECT_EQ(!PlanRepair(facts, LauncherFacts(), false).steps.empty(), r.repairs);
+    EXPECT_EQ(!PlanRepair(diagnosis, false).steps.empty(), r.repairs);
   }
 
   // Windows' answer that the scheme has no association, and no key in HKEY_CLASSES_ROOT: it is
@@ -470,7 +475,7 @@ TEST(LinkCheckReportTest, ReadsInOnePass) {
   const std::wstring user_key = L"HKCU\\Software\\Classes\\tarnvale";
   const std::wstring mend = L"Delete the per-user key.";
   Report report;
-  report.findings = {
+  report.diagnosis.findings = {
       {"scheme.registration", Verdict::kOk, L"from the user's key", L"", {}, user_key, false},
       {"scheme.per_user", Verdict::kProblem, L"hides the machine's", mend, {}, user_key, false},
       {"scheme.command", Verdict::kOk, L"The shell runs: old", L"", {L"why"}, user_key, false},
@@ -486,7 +491,7 @@ TEST(LinkCheckReportTest, ReadsInOnePass) {
   };
   RepairPlan preview;
   preview.steps.push_back({RepairStep::Kind::kDeleteKey, launcher_proxy::kSchemeKey, L"", L""});
-  report.next_step = NextStep(report.findings, preview, false);
+  report.next_step = NextStep(report.diagnosis.findings, preview, false);
   EXPECT_EQ(report.next_step,
             L"Run TarnvaleLinkCheck.exe --repair: it mends 2 of the 3 problems; the other needs "
             L"this: Reinstall the game.");
@@ -509,9 +514,45 @@ TEST(LinkCheckReportTest, ReadsInOnePass) {
   EXPECT_EQ(text.substr(text.size() - report.next_step.size() - 1), report.next_step + L"\n");
 
   // Nothing the repair mends, nothing wrong, and after a repair.
-  EXPECT_EQ(NextStep(report.findings, RepairPlan(), false), L"Next: " + mend);
-  EXPECT_EQ(NextStep(report.findings, preview, true), L"Next: " + mend);
-  EXPECT_EQ(NextStep({report.findings[0]}, preview, false).find(L"Nothing to do"), 0u);
+  EXPECT_EQ(NextStep(report.diagnosis.findings, RepairPlan(), false), L"Next: " + mend);
+  EXPECT_EQ(NextStep(report.diagnosis.findings, preview, true), L"Next: " + mend);
+  EXPECT_EQ(NextStep({report.diagnosis.findings[0]}, preview, false).find(L"Nothing to do"), 0u);
+}
+
+// The plan only reads the diagnosis: another program's key is changed with --take-over alone,
+// and what is left alone says why.
+TEST(LinkCheckRepairPlanTest, TakesTheDiagnosisRemedies) {
+  using Kind = RepairStep::Kind;
+  const RepairStep delete_choice{Kind::kDeleteKey, L"Software\\Choice", L"", L"delete the choice"};
+  const RepairStep register_proxy{Kind::kRegisterPerUser, L"", L"C:\\P.exe", L"register P"};
+  Diagnosis diagnosis;
+  diagnosis.remedies = {
+      {L"Software\\Classes\\tarnvale", register_proxy, L"", L"names another program"},
+      {L"Software\\Unreadable", std::nullopt, L"cannot be read", L""},
+      {L"Software\\Choice", delete_choice, L"", L""},
+  };
+  const struct {
+    bool take_over;
+    std::vector<std::wstring> steps;
+    std::vector<std::wstring> left_alone;
+  } kRows[] = {
+      {false, {L"delete the choice"}, {L"names another program", L"cannot be read"}},
+      {true, {L"register P", L"delete the choice"}, {L"cannot be read"}},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.take_over ? "--take-over" : "without --take-over");
+    const RepairPlan plan = PlanRepair(diagnosis, r.take_over);
+    std::vector<std::wstring> steps;
+    for (const RepairStep& step : plan.steps) steps.push_back(step.why);
+    EXPECT_THAT(steps, ElementsAreArray(r.steps));
+    EXPECT_THAT(plan.left_alone, ElementsAreArray(r.left_alone));
+  }
+  // The per-user registration replaces these keys whole, and no key above them.
+  EXPECT_THAT(KeysChangedBy(register_proxy),
+              ElementsAre(L"HKCU\\Software\\Classes\\tarnvale",
+                          L"HKCU\\Software\\Classes\\TarnvaleLauncherProxy.tarnvale",
+                          L"HKCU\\Software\\Tarnvale Launcher Proxy\\Capabilities"));
+  EXPECT_THAT(KeysChangedBy(delete_choice), ElementsAre(L"HKCU\\Software\\Choice"));
 }
 
 TEST(LinkCheckAdviceTest, NamesTheWayItWasInstalled) {
