@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "base/win/registry_key.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
@@ -36,6 +37,8 @@ namespace {
 using base::WideToUtf8;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string VerdictOf(const Findings& findings, const std::string& check) {
   for (const Finding& finding : findings) {
@@ -236,7 +239,7 @@ TEST(LinkCheckLogTest, LastLinesOfTheTail) {
   // A read inside a line longer than the whole read still shows its end, cut.
   const std::vector<std::wstring> only = LastLines(long_line, false, 5);
   ASSERT_EQ(only.size(), 1u);
-  EXPECT_NE(only[0].find(kCutMark), std::wstring::npos);
+  EXPECT_THAT(only[0], HasSubstr(kCutMark));
 }
 
 std::wstring ToUpperAscii(std::wstring text) {
@@ -294,8 +297,7 @@ void ExpectLines(const Findings& findings, const std::vector<ExpectedLine>& expe
   for (const ExpectedLine& line : expected) {
     EXPECT_EQ(VerdictOf(findings, line.check), line.verdict) << line.check;
     if (line.text_part) {
-      EXPECT_NE(TextOf(findings, line.check).find(line.text_part), std::wstring::npos)
-          << line.check << ": " << WideToUtf8(TextOf(findings, line.check));
+      EXPECT_THAT(TextOf(findings, line.check), HasSubstr(line.text_part)) << line.check;
     }
   }
 }
@@ -450,8 +452,7 @@ TEST(LinkCheckVerdictTest, WindowsOwnAnswerDecidesAndTheHivesExplain) {
     const Diagnosis diagnosis = DiagnoseScheme(facts, WindowsView(facts), std::wstring());
     const Findings& findings = diagnosis.findings;
     ExpectLines(findings, r.expected);
-    EXPECT_NE(DetailsOf(findings, "scheme.command").find(r.detail), std::wstring::npos)
-        << WideToUtf8(DetailsOf(findings, "scheme.command"));
+    EXPECT_THAT(DetailsOf(findings, "scheme.command"), HasSubstr(r.detail));
     EXPECT_EQ(!PlanRepair(diagnosis, false).steps.empty(), r.repairs);
   }
 
@@ -498,17 +499,16 @@ TEST(LinkCheckReportTest, ReadsInOnePass) {
   const std::wstring text = TextReport(report);
   SCOPED_TRACE(WideToUtf8(text));
   // No "ok" for a fact that a problem on the same key overrides.
-  EXPECT_EQ(text.find(L"ok      scheme.registration"), std::wstring::npos);
-  EXPECT_EQ(text.find(L"ok      scheme.command"), std::wstring::npos);
+  EXPECT_THAT(text, Not(HasSubstr(L"ok      scheme.registration")));
+  EXPECT_THAT(text, Not(HasSubstr(L"ok      scheme.command")));
   // Each piece of advice once, after every finding.
   EXPECT_EQ(text.find(mend), text.rfind(mend));
   EXPECT_GT(text.find(mend), text.find(L"launcher.result"));
-  EXPECT_NE(text.find(L"scheme.program: names a missing file [1]"), std::wstring::npos);
-  EXPECT_NE(text.find(L"launcher.result: no launcher [2]"), std::wstring::npos);
-  EXPECT_NE(text.find(L"note    scheme.32_bit_view [Wine only]: "), std::wstring::npos);
+  EXPECT_THAT(text, HasSubstr(L"scheme.program: names a missing file [1]"));
+  EXPECT_THAT(text, HasSubstr(L"launcher.result: no launcher [2]"));
+  EXPECT_THAT(text, HasSubstr(L"note    scheme.32_bit_view [Wine only]: "));
   // What the left-out line explained stays, under the first problem of its key.
-  EXPECT_NE(text.find(L"scheme.per_user: hides the machine's [1]\n        | why\n"),
-            std::wstring::npos);
+  EXPECT_THAT(text, HasSubstr(L"scheme.per_user: hides the machine's [1]\n        | why\n"));
   EXPECT_EQ(text.find(L"| why"), text.rfind(L"| why"));
   // The next step is the last line.
   EXPECT_EQ(text.substr(text.size() - report.next_step.size() - 1), report.next_step + L"\n");
@@ -596,10 +596,8 @@ TEST(LinkCheckAdviceTest, NamesTheWayItWasInstalled) {
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.row);
-    EXPECT_NE(PlayerAdvice(r.way).find(r.player), std::wstring::npos)
-        << WideToUtf8(PlayerAdvice(r.way));
-    EXPECT_NE(AdministratorAdvice(r.way).find(r.administrator), std::wstring::npos)
-        << WideToUtf8(AdministratorAdvice(r.way));
+    EXPECT_THAT(PlayerAdvice(r.way), HasSubstr(r.player));
+    EXPECT_THAT(AdministratorAdvice(r.way), HasSubstr(r.administrator));
   }
 }
 
@@ -714,8 +712,7 @@ TEST(LinkCheckVerdictTest, OpeningVerdictsReadTheProxysExitCodes) {
   LinkOpening refused_by_wine;
   refused_by_wine.error = ERROR_INVALID_NAME;
   refused_by_wine.under_wine = true;
-  EXPECT_NE(OpeningVerdicts(refused_by_wine)[0].text.find(L"under Wine, no handler"),
-            std::wstring::npos);
+  EXPECT_THAT(OpeningVerdicts(refused_by_wine)[0].text, HasSubstr(L"under Wine, no handler"));
   LinkOpening too_long;
   too_long.too_long = true;
   EXPECT_EQ(VerdictOf(OpeningVerdicts(too_long), "open.result"), "problem");
@@ -774,12 +771,11 @@ TEST(LinkCheckUndoTest, RegFileWritesEachTypeAsStored) {
   ASSERT_TRUE(key.created())
       << "the scratch key exists already; it is not this test's, so nothing was changed";
   const DWORD edit_flags = 2;
-  ASSERT_EQ(::RegSetValueExW(key.Get(), L"EditFlags", 0, REG_DWORD,
-                             reinterpret_cast<const BYTE*>(&edit_flags), sizeof(edit_flags)),
+  ASSERT_EQ(base::win::WriteExactValue(key.Get(), L"EditFlags", REG_DWORD, &edit_flags,
+                                       sizeof(edit_flags)),
             ERROR_SUCCESS);
   const DWORD mixed = 0x12345678;
-  ASSERT_EQ(::RegSetValueExW(key.Get(), L"Mixed", 0, REG_DWORD,
-                             reinterpret_cast<const BYTE*>(&mixed), sizeof(mixed)),
+  ASSERT_EQ(base::win::WriteExactValue(key.Get(), L"Mixed", REG_DWORD, &mixed, sizeof(mixed)),
             ERROR_SUCCESS);
   ASSERT_EQ(test_support::SetExactValue(key.Get(), nullptr, REG_SZ,
                                         test_support::Utf16Bytes(std::wstring(L"a\"b\\") + L'\0')),
@@ -795,8 +791,7 @@ TEST(LinkCheckUndoTest, RegFileWritesEachTypeAsStored) {
        {L"\"EditFlags\"=dword:00000002\r\n", L"\"Mixed\"=dword:12345678\r\n",
         L"@=\"a\\\"b\\\\\"\r\n", L"\"Bytes\"=hex:01,ab\r\n",
         L"[-HKEY_CURRENT_USER\\Software\\Tarnvale Link Check undo test scratch]"}) {
-    EXPECT_NE(text.find(line), std::wstring::npos) << WideToUtf8(line) << " in\n"
-                                                   << WideToUtf8(text);
+    EXPECT_THAT(text, HasSubstr(line));
   }
 }
 
