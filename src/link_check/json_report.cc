@@ -159,8 +159,8 @@ std::string JsonReport(const Report& report) {
   json.BeginObject();
   json.String("program", L"TarnvaleLinkCheck");
   json.String("version", kLinkCheckVersion);
-  json.Number("problems", static_cast<long long>(CountProblems(report.findings)));
-  const WindowsAnswer answer = WindowsView(report.scheme);
+  json.Number("problems", static_cast<long long>(CountProblems(report.diagnosis.findings)));
+  const WindowsAnswer& answer = report.diagnosis.answer;
   json.OptionalString("windows_command", answer.has_command, answer.command);
   json.Bool("windows_command_inferred", answer.inferred);
   json.String("next_step", report.next_step);
@@ -172,7 +172,7 @@ std::string JsonReport(const Report& report) {
   json.OptionalString("package_path", !report.way.package_path.empty(), report.way.package_path);
   json.OptionalString("uninstall_key", !report.way.uninstall_key.empty(), report.way.uninstall_key);
   json.EndObject();
-  WriteFindings(report.findings, json);
+  WriteFindings(report.diagnosis.findings, json);
   WriteScheme(report.scheme, json);
   WriteLauncher(report.launcher, json);
   WriteLog(report.log, json);

@@ -33,7 +33,7 @@ int wmain(int argc, wchar_t** argv) {
     return kExitNothingWrong;
   }
   const Report report = options.repair ? MakeRepairReport(options) : MakeReport(options);
-  const size_t problems = CountProblems(report.findings);
+  const size_t problems = CountProblems(report.diagnosis.findings);
   const int exit_code = problems != 0 ? kExitProblemFound : kExitNothingWrong;
   if (options.output.empty()) {
     if (options.json) {

@@ -30,7 +30,7 @@ std::unique_ptr<Report> Repair() {
 std::wstring ReportText(const Report& report) { return TextReport(report); }
 
 int ExitCodeOf(const Report& report) {
-  return CountProblems(report.findings) != 0 ? kExitProblemFound : kExitNothingWrong;
+  return CountProblems(report.diagnosis.findings) != 0 ? kExitProblemFound : kExitNothingWrong;
 }
 
 std::wstring SavedReportLine(const SavedReport& saved) {
@@ -63,10 +63,10 @@ int RunForPlayer() {
   std::unique_ptr<Report> report = Check();
   std::wstring result;
   for (;;) {
-    switch (window.Show(MakePlayerPage(report->findings), result)) {
+    switch (window.Show(MakePlayerPage(report->diagnosis.findings), result)) {
       case PlayerChoice::kRepair:
         report = Repair();
-        result = PlayerRepairResult(report->findings, report->repair.undo_file);
+        result = PlayerRepairResult(report->diagnosis.findings, report->repair.undo_file);
         break;
       case PlayerChoice::kSaveReport:
         result = SavedReportLine(SaveReportForPlayer(ReportText(*report)));

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
+
 #include "base/file_attributes.h"
 #include "base/win/registry_key.h"
 #include "launcher_proxy/deep_link_log.h"
@@ -12,8 +14,8 @@
 #include "link_check/program_identity.h"
 #include "link_check/registry_undo.h"
 #include "link_check/string_value_fault.h"
-#include "link_check/windows_answer.h"
 #include "scheme_registration/registration_values.h"
+#include "scheme_registration/registry_entries.h"
 #include "scheme_registration/scheme_names.h"
 
 namespace link_check {
@@ -28,10 +30,53 @@ std::wstring FolderOf(const std::wstring& path) {
 
 std::wstring Hkcu(const std::wstring& key) { return L"HKCU\\" + key; }
 
-// The keys and the shared value the per-user registration writes, each saved before it is.
+using scheme_registration::Part;
+
+// The keys the per-user registration replaces and removes whole, by the registration's table:
+// each key its own values are written under (their subkeys go with it), the scheme's first. The
+// program key above the Settings entry's Capabilities stays, with whatever else it holds.
+std::vector<std::wstring> RegistrationKeys() {
+  std::vector<std::wstring> keys;
+  for (const scheme_registration::RegistryEntry& entry : scheme_registration::kRegistryEntries) {
+    const std::wstring key = entry.key;
+    if (!scheme_registration::OwnedKeyOf(entry).empty() &&
+        std::find(keys.begin(), keys.end(), key) == keys.end()) {
+      keys.push_back(key);
+    }
+  }
+  return keys;
+}
+
+// The table's rows that only add a value to a key others share (RegisteredApplications).
+std::vector<const scheme_registration::RegistryEntry*> SharedValueEntries() {
+  std::vector<const scheme_registration::RegistryEntry*> entries;
+  for (const scheme_registration::RegistryEntry& entry : scheme_registration::kRegistryEntries) {
+    if (scheme_registration::OwnedKeyOf(entry).empty()) entries.push_back(&entry);
+  }
+  return entries;
+}
+
+// The keys and the shared values the per-user registration writes, each saved before it is.
 bool SaveRegistration(RegistryUndo& undo) {
-  return undo.SaveKey(kSchemeKey) && undo.SaveKey(kProgIdKey) && undo.SaveKey(kCapabilitiesKey) &&
-         undo.SaveSharedValue(kRegisteredApplicationsKey, kRegisteredApplicationValue);
+  for (const std::wstring& key : RegistrationKeys()) {
+    if (!undo.SaveKey(key)) return false;
+  }
+  for (const scheme_registration::RegistryEntry* entry : SharedValueEntries()) {
+    if (!undo.SaveSharedValue(scheme_registration::KeyOf(*entry), entry->name)) return false;
+  }
+  return true;
+}
+
+// Deletes the registration's own keys whole; on a failure, |failed| names the key.
+LSTATUS DeleteRegistrationKeys(std::wstring& failed) {
+  for (const std::wstring& key : RegistrationKeys()) {
+    const LSTATUS status = DeleteUserKeyTree(key);
+    if (status != ERROR_SUCCESS) {
+      failed = Hkcu(key);
+      return status;
+    }
+  }
+  return ERROR_SUCCESS;
 }
 
 LSTATUS SetString(const std::wstring& key_path, const wchar_t* name, const std::wstring& text) {
@@ -46,14 +91,8 @@ LSTATUS SetString(const std::wstring& key_path, const wchar_t* name, const std::
 // go to it only once everything it refers to is there. The keys are replaced whole, so that
 // nothing of an earlier one stays.
 LSTATUS RegisterPerUser(const std::wstring& proxy, std::wstring& failed) {
-  for (const wchar_t* key : {kSchemeKey, kProgIdKey, kCapabilitiesKey}) {
-    const LSTATUS status = DeleteUserKeyTree(key);
-    if (status != ERROR_SUCCESS) {
-      failed = Hkcu(key);
-      return status;
-    }
-  }
-  using scheme_registration::Part;
+  const LSTATUS deleted = DeleteRegistrationKeys(failed);
+  if (deleted != ERROR_SUCCESS) return deleted;
   for (const Part part : {Part::kSettings, Part::kScheme}) {
     for (const scheme_registration::RegistrationValue& value :
          scheme_registration::ValuesOf(part, proxy)) {
@@ -72,29 +111,31 @@ LSTATUS RegisterPerUser(const std::wstring& proxy, std::wstring& failed) {
   return marked;
 }
 
-// The per-user registration that RegisterPerUser writes, removed: its keys, and the
-// RegisteredApplications value while it names them.
+// The per-user registration that RegisterPerUser writes, removed: its keys, and each shared
+// value while it holds what the registration wrote there (RegisteredApplications naming them).
 LSTATUS RemovePerUser(std::wstring& failed) {
-  for (const wchar_t* key : {kSchemeKey, kProgIdKey, kCapabilitiesKey}) {
-    const LSTATUS status = DeleteUserKeyTree(key);
+  const LSTATUS deleted = DeleteRegistrationKeys(failed);
+  if (deleted != ERROR_SUCCESS) return deleted;
+  for (const scheme_registration::RegistryEntry* entry : SharedValueEntries()) {
+    const std::wstring key_path = scheme_registration::KeyOf(*entry);
+    base::win::RegistryKey key;
+    LSTATUS status = key.Open(HKEY_CURRENT_USER, key_path, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    if (status == ERROR_FILE_NOT_FOUND) continue;
+    if (status == ERROR_SUCCESS) {
+      const RegistryValue value = key.ReadValue(entry->name);
+      // Its data names no proxy, so what the registration wrote is the same for every one.
+      if (value.status == ERROR_FILE_NOT_FOUND ||
+          StoredText(value) != scheme_registration::DataOf(*entry, std::wstring())) {
+        continue;
+      }
+      status = key.DeleteValue(entry->name);
+    }
     if (status != ERROR_SUCCESS) {
-      failed = Hkcu(key);
+      failed = Hkcu(key_path);
       return status;
     }
   }
-  base::win::RegistryKey key;
-  LSTATUS status =
-      key.Open(HKEY_CURRENT_USER, kRegisteredApplicationsKey, KEY_QUERY_VALUE | KEY_SET_VALUE);
-  if (status == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
-  if (status == ERROR_SUCCESS) {
-    const RegistryValue value = key.ReadValue(kRegisteredApplicationValue);
-    if (value.status == ERROR_FILE_NOT_FOUND || StoredText(value) != kCapabilitiesKey) {
-      return ERROR_SUCCESS;
-    }
-    status = key.DeleteValue(kRegisteredApplicationValue);
-  }
-  if (status != ERROR_SUCCESS) failed = Hkcu(kRegisteredApplicationsKey);
-  return status;
+  return ERROR_SUCCESS;
 }
 
 // %LOCALAPPDATA%\tarnvale\TarnvaleLinkCheck-undo-<date>-<time>.reg, a name not taken yet; the
@@ -128,7 +169,9 @@ std::wstring ErrorText(LSTATUS status) { return L" (error " + std::to_wstring(st
 
 std::vector<std::wstring> KeysChangedBy(const RepairStep& step) {
   if (step.kind == RepairStep::Kind::kDeleteKey) return {Hkcu(step.key)};
-  return {Hkcu(kSchemeKey), Hkcu(kProgIdKey), Hkcu(kCapabilitiesKey)};
+  std::vector<std::wstring> keys;
+  for (const std::wstring& key : RegistrationKeys()) keys.push_back(Hkcu(key));
+  return keys;
 }
 
 std::wstring FindInstalledProxy(const LauncherFacts& launcher) {
@@ -147,90 +190,15 @@ std::wstring FindInstalledProxy(const LauncherFacts& launcher) {
   return std::wstring();
 }
 
-RepairPlan PlanRepair(const SchemeFacts& scheme, const LauncherFacts& launcher, bool take_over) {
+RepairPlan PlanRepair(const Diagnosis& diagnosis, bool take_over) {
   RepairPlan plan;
-  const ClassKeyFacts& user = scheme.user;
-  // Only what Windows' answer shows to be broken is mended; a registry that reads oddly while
-  // links open in the proxy is left as it is.
-  const WindowsAnswer answer = WindowsView(scheme);
-  if (AnswerOpensLinksInTheProxy(answer, scheme)) {
-    if ((user.exists && !OpensLinksInTheProxy(user)) || HasStaleRepairMark(user)) {
-      plan.left_alone.push_back(user.name +
-                                L" does not open links by itself, but Windows' own answer opens "
-                                L"them in the proxy, so it is left as it is.");
-    }
-    return plan;
-  }
-  const std::wstring proxy = FindInstalledProxy(launcher);
-  if (user.exists && (!OpensLinksInTheProxy(user) || HasStaleRepairMark(user))) {
-    const bool another_program =
-        HasUsableCommand(user) && user.program.exists && !IsProxy(user.program);
-    if (another_program && !take_over) {
-      plan.left_alone.push_back(user.name + L" names another program, " + user.parsed.program +
-                                L"; --take-over replaces it.");
-    } else if (OpensLinksInTheProxy(scheme.machine) && !RepairMarkProxy(user).empty()) {
-      // The link check's own registration goes whole: its ProgId and Settings entry too.
-      plan.steps.push_back({RepairStep::Kind::kRemovePerUser, kSchemeKey, L"",
-                            L"remove the per-user registration that an earlier repair wrote, " +
-                                user.name + L", which hides " + scheme.machine.name +
-                                L" (that one works)"});
-    } else if (OpensLinksInTheProxy(scheme.machine)) {
-      plan.steps.push_back({RepairStep::Kind::kDeleteKey, kSchemeKey, L"",
-                            L"delete " + user.name + L", which hides " + scheme.machine.name +
-                                L" (that one works)"});
-    } else if (!proxy.empty() || (user.program.exists && IsProxy(user.program))) {
-      // The proxy the per-user key names, where it is one, else the installed one.
-      const std::wstring own =
-          user.program.exists && IsProxy(user.program) ? user.parsed.program : proxy;
-      plan.steps.push_back({RepairStep::Kind::kRegisterPerUser, L"", own,
-                            L"replace " + user.name +
-                                L", which does not open links in the "
-                                L"proxy, with the per-user registration of " +
-                                own});
-    } else if (!HasUsableCommand(user) || !user.program.exists) {
-      plan.steps.push_back({RepairStep::Kind::kDeleteKey, kSchemeKey, L"",
-                            L"delete " + user.name + L", which names nothing that exists"});
+  for (const Remedy& remedy : diagnosis.remedies) {
+    if (!remedy.unless_taken_over.empty() && !take_over) {
+      plan.left_alone.push_back(remedy.unless_taken_over);
+    } else if (remedy.step) {
+      plan.steps.push_back(*remedy.step);
     } else {
-      plan.left_alone.push_back(user.name +
-                                L" does not open links in the proxy, and no installed proxy was "
-                                L"found to register instead.");
-    }
-  }
-  for (const UserChoiceFacts* choice : {&scheme.user_choice_latest, &scheme.user_choice}) {
-    const std::wstring& key = choice->key;
-    switch (ClassifyChoice(*choice, scheme)) {
-      case ChoiceState::kStale:
-        plan.steps.push_back(
-            {RepairStep::Kind::kDeleteKey, key, L"",
-             L"delete " + choice->name + L", a choice of a ProgId or program that does not exist"});
-        break;
-      case ChoiceState::kOtherProgram:
-        if (take_over) {
-          plan.steps.push_back({RepairStep::Kind::kDeleteKey, key, L"",
-                                L"delete " + choice->name + L", the choice of another program"});
-        } else {
-          plan.left_alone.push_back(choice->name +
-                                    L" chooses another program; --take-over deletes it.");
-        }
-        break;
-      case ChoiceState::kUnreadable:
-        plan.left_alone.push_back(choice->name + L" cannot be read, so it is left as it is.");
-        break;
-      case ChoiceState::kAbsent:
-      case ChoiceState::kProxy: break;
-    }
-  }
-  if (!user.exists && !scheme.machine.exists) {
-    if (!proxy.empty()) {
-      plan.steps.push_back({RepairStep::Kind::kRegisterPerUser, L"", proxy,
-                            L"register " + proxy +
-                                L" for this user: tarnvale: is not "
-                                L"registered at all"});
-    } else {
-      plan.left_alone.push_back(
-          L"tarnvale: is not registered, and no installed proxy was found "
-          L"beside Tarnvale.exe, in the recorded folder or in Program "
-          L"Files to register.");
+      plan.left_alone.push_back(remedy.left_alone);
     }
   }
   return plan;

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "link_check/diagnosis.h"
 #include "link_check/finding.h"
 #include "link_check/launcher_facts.h"
-#include "link_check/scheme_facts.h"
+#include "link_check/repair_step.h"
 #include "scheme_registration/scheme_names.h"
 
 namespace link_check {
@@ -16,22 +17,6 @@ namespace link_check {
 
 // The proxy's file name, as every way to ship installs it.
 using launcher_proxy::kProxyFileName;
-
-struct RepairStep {
-  enum class Kind {
-    kDeleteKey,        // |key| under HKCU, with everything below it.
-    kRegisterPerUser,  // The per-user registration of |proxy|, as the per-user .reg writes it.
-    kRemovePerUser,    // That registration removed whole (an earlier repair's, now stale).
-  };
-  Kind kind = Kind::kDeleteKey;
-  std::wstring key;
-  std::wstring proxy;
-  std::wstring why;  // For the report: what is wrong and what the step does.
-};
-
-// The keys |step| changes, as reports show them ("HKCU\Software\Classes\tarnvale"): the keys the
-// findings name, so that a finding on one of them is one the step mends.
-std::vector<std::wstring> KeysChangedBy(const RepairStep& step);
 
 struct RepairPlan {
   std::vector<RepairStep> steps;
@@ -43,9 +28,9 @@ struct RepairPlan {
 // empty when there is none.
 std::wstring FindInstalledProxy(const LauncherFacts& launcher);
 
-// The steps that mend what these facts show, in order. Nothing that works is changed; nothing
-// that names another existing program, unless |take_over|.
-RepairPlan PlanRepair(const SchemeFacts& scheme, const LauncherFacts& launcher, bool take_over);
+// The plan: the steps of the diagnosis' remedies, in order, and what they leave alone; a key of
+// another program is changed only with |take_over|. It decides nothing the diagnosis did not.
+RepairPlan PlanRepair(const Diagnosis& diagnosis, bool take_over);
 
 struct RepairOutcome {
   bool attempted = false;  // There was something to change.

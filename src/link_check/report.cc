@@ -26,16 +26,16 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
 }
 
 // The proxy links reach by Windows' answer, else the one installed in a place the proxy looks.
-std::wstring ProxyInUse(const SchemeFacts& scheme, const LauncherFacts& launcher) {
-  const WindowsAnswer answer = WindowsView(scheme);
+std::wstring ProxyInUse(const WindowsAnswer& answer, const std::wstring& installed_proxy) {
   if (answer.has_command && answer.program.exists && IsProxy(answer.program)) {
     return answer.parsed.program;
   }
-  return FindInstalledProxy(launcher);
+  return installed_proxy;
 }
 
-InstallationWay FindWay(const SchemeFacts& scheme, const LauncherFacts& launcher) {
-  const std::wstring proxy = ProxyInUse(scheme, launcher);
+InstallationWay FindWay(const SchemeFacts& scheme, const WindowsAnswer& answer,
+                        const std::wstring& installed_proxy) {
+  const std::wstring proxy = ProxyInUse(answer, installed_proxy);
   const bool per_user = !proxy.empty() && HasUsableCommand(scheme.user) &&
                         SamePath(scheme.user.parsed.program, proxy);
   return FindInstallationWay(proxy, per_user, !RepairMarkProxy(scheme.user).empty());
@@ -59,17 +59,20 @@ Report MakeReport(const Options& options) {
   report.scheme = ReadSchemeFacts();
   report.launcher = ReadLauncherFacts();
   report.log = ReadLogFacts();
-  report.way = FindWay(report.scheme, report.launcher);
-  Append(report.findings, SchemeVerdicts(report.scheme, report.way));
-  Append(report.findings, LauncherVerdicts(report.launcher, report.way));
-  Append(report.findings, LogVerdicts(report.log));
+  const WindowsAnswer answer = WindowsView(report.scheme);
+  const std::wstring installed_proxy = FindInstalledProxy(report.launcher);
+  report.way = FindWay(report.scheme, answer, installed_proxy);
+  report.diagnosis = DiagnoseScheme(report.scheme, answer, installed_proxy, report.way);
+  Findings& findings = report.diagnosis.findings;
+  Append(findings, LauncherVerdicts(report.launcher, report.way));
+  Append(findings, LogVerdicts(report.log));
   if (options.open) {
     report.link_opened = true;
     report.opening = OpenLink(options.link);
-    Append(report.findings, OpeningVerdicts(report.opening));
+    Append(findings, OpeningVerdicts(report.opening));
   }
-  report.repair_preview = PlanRepair(report.scheme, report.launcher, options.take_over);
-  report.next_step = NextStep(report.findings, report.repair_preview, false);
+  report.repair_preview = PlanRepair(report.diagnosis, options.take_over);
+  report.next_step = NextStep(findings, report.repair_preview, false);
   return report;
 }
 
@@ -83,9 +86,9 @@ Report MakeRepairReport(const Options& options) {
   after.repair_plan = plan;
   after.repair = outcome;
   Findings findings = RepairVerdicts(plan, outcome);
-  Append(findings, after.findings);
-  after.findings = findings;
-  after.next_step = NextStep(after.findings, after.repair_preview, true);
+  Append(findings, after.diagnosis.findings);
+  after.diagnosis.findings = findings;
+  after.next_step = NextStep(after.diagnosis.findings, after.repair_preview, true);
   return after;
 }
 
@@ -123,6 +126,7 @@ std::wstring NextStep(const Findings& findings, const RepairPlan& preview, bool 
 std::wstring TextReport(const Report& report) {
   std::wstring text = std::wstring(L"Tarnvale link check ") + kLinkCheckVersion +
                       L": what opens tarnvale: links here, and which launcher they start\n\n";
+  const Findings& findings = report.diagnosis.findings;
   // Each piece of advice once, in the order the lines first need it.
   std::vector<std::wstring> advice;
   // What a left-out "ok" line explains (where Windows' answer comes from) goes under the first
@@ -130,13 +134,13 @@ std::wstring TextReport(const Report& report) {
   std::vector<std::pair<std::wstring, std::wstring>> moved;
   const auto overridden = [&](const Finding& finding) {
     return finding.verdict == Verdict::kOk && !finding.key.empty() &&
-           HasProblemOn(report.findings, finding.key);
+           HasProblemOn(findings, finding.key);
   };
-  for (const Finding& finding : report.findings) {
+  for (const Finding& finding : findings) {
     if (!overridden(finding)) continue;
     for (const std::wstring& line : finding.details) moved.emplace_back(finding.key, line);
   }
-  for (const Finding& finding : report.findings) {
+  for (const Finding& finding : findings) {
     if (overridden(finding)) continue;
     std::wstring verdict = AsciiToWide(VerdictName(finding.verdict));
     verdict.resize(8, L' ');
@@ -168,7 +172,7 @@ std::wstring TextReport(const Report& report) {
     }
   }
   text += L"\n";
-  const size_t problems = CountProblems(report.findings);
+  const size_t problems = CountProblems(findings);
   text +=
       problems == 0 ? std::wstring(L"No problems.") : Count(problems, L"problem.", L"problems.");
   text += L"\n" + EscapeForText(report.next_step) + L"\n";

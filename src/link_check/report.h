@@ -6,6 +6,7 @@
 #include <string>
 
 #include "link_check/command_line.h"
+#include "link_check/diagnosis.h"
 #include "link_check/finding.h"
 #include "link_check/installation_way.h"
 #include "link_check/launcher_facts.h"
@@ -28,9 +29,11 @@ struct Report {
   RepairOutcome repair;
   // Which way installed the proxy in use, which the advice names.
   InstallationWay way;
-  // What --repair would change now, run or not: what the next step counts as its to mend.
+  // What --repair would change now, run or not (PlanRepair of |diagnosis|): what the next step
+  // counts as its to mend.
   RepairPlan repair_preview;
-  Findings findings;
+  // Worked out once from the facts; everything the report shows or changes comes from it.
+  Diagnosis diagnosis;
   std::wstring next_step;  // The report's last line: what to do next.
 };
 

@@ -5,6 +5,7 @@
 #include "base/ascii.h"
 #include "link_check/advice.h"
 #include "link_check/installation_way.h"
+#include "link_check/scheme_remedies.h"
 #include "link_check/windows_answer.h"
 #include "scheme_registration/scheme_names.h"
 
@@ -358,10 +359,15 @@ void AddSettings(const SchemeFacts& facts, const std::wstring& admin, Findings& 
 
 }  // namespace
 
-Findings SchemeVerdicts(const SchemeFacts& facts, const InstallationWay& way) {
-  Findings findings;
+Diagnosis DiagnoseScheme(const SchemeFacts& facts, const WindowsAnswer& answer,
+                         const std::wstring& installed_proxy, const InstallationWay& way) {
+  Diagnosis diagnosis;
+  diagnosis.answer = answer;
+  // Whether links open in the proxy by Windows' answer decides both what is a problem and what
+  // the repair changes.
+  const bool answer_opens_links = AnswerOpensLinksInTheProxy(answer, facts);
+  Findings& findings = diagnosis.findings;
   const std::wstring admin = AdministratorAdvice(way);
-  const WindowsAnswer answer = WindowsView(facts);
   const ClassKeyFacts* merged = MergedClassKey(facts.user, facts.machine);
   if (!answer.registered) {
     // Registering per user is what mends it, for this user.
@@ -397,7 +403,7 @@ Findings SchemeVerdicts(const SchemeFacts& facts, const InstallationWay& way) {
   AddUserChoice(facts, findings);
   AddSettings(facts, admin, findings);
   // The registry's readings explain; only Windows' own answer failing is a problem.
-  if (!answer.inferred && AnswerOpensLinksInTheProxy(answer, facts)) {
+  if (!answer.inferred && answer_opens_links) {
     for (Finding& finding : findings) {
       if (finding.verdict != Verdict::kProblem ||
           (finding.check != "scheme.per_user" && finding.check != "scheme.user_choice")) {
@@ -409,7 +415,12 @@ Findings SchemeVerdicts(const SchemeFacts& facts, const InstallationWay& way) {
       finding.action.clear();
     }
   }
-  return findings;
+  diagnosis.remedies = SchemeRemedies(facts, answer_opens_links, installed_proxy);
+  return diagnosis;
+}
+
+Findings SchemeVerdicts(const SchemeFacts& facts, const InstallationWay& way) {
+  return DiagnoseScheme(facts, WindowsView(facts), std::wstring(), way).findings;
 }
 
 }  // namespace link_check

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "base/win/registry_key.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/installation_names.h"
 #include "launcher_proxy/registry_lookup.h"
 #include "link_check/command_line.h"
+#include "link_check/diagnosis.h"
 #include "link_check/installation_way.h"
 #include "link_check/json_writer.h"
 #include "link_check/launcher_verdicts.h"
@@ -32,6 +35,10 @@ namespace link_check {
 namespace {
 
 using base::WideToUtf8;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string VerdictOf(const Findings& findings, const std::string& check) {
   for (const Finding& finding : findings) {
@@ -232,7 +239,7 @@ TEST(LinkCheckLogTest, LastLinesOfTheTail) {
   // A read inside a line longer than the whole read still shows its end, cut.
   const std::vector<std::wstring> only = LastLines(long_line, false, 5);
   ASSERT_EQ(only.size(), 1u);
-  EXPECT_NE(only[0].find(kCutMark), std::wstring::npos);
+  EXPECT_THAT(only[0], HasSubstr(kCutMark));
 }
 
 std::wstring ToUpperAscii(std::wstring text) {
@@ -290,8 +297,7 @@ void ExpectLines(const Findings& findings, const std::vector<ExpectedLine>& expe
   for (const ExpectedLine& line : expected) {
     EXPECT_EQ(VerdictOf(findings, line.check), line.verdict) << line.check;
     if (line.text_part) {
-      EXPECT_NE(TextOf(findings, line.check).find(line.text_part), std::wstring::npos)
-          << line.check << ": " << WideToUtf8(TextOf(findings, line.check));
+      EXPECT_THAT(TextOf(findings, line.check), HasSubstr(line.text_part)) << line.check;
     }
   }
 }
@@ -443,11 +449,11 @@ TEST(LinkCheckVerdictTest, WindowsOwnAnswerDecidesAndTheHivesExplain) {
     } else {
       facts.shell.command = {r.status, r.result, std::wstring()};
     }
-    const Findings findings = SchemeVerdicts(facts);
+    const Diagnosis diagnosis = DiagnoseScheme(facts, WindowsView(facts), std::wstring());
+    const Findings& findings = diagnosis.findings;
     ExpectLines(findings, r.expected);
-    EXPECT_NE(DetailsOf(findings, "scheme.command").find(r.detail), std::wstring::npos)
-        << WideToUtf8(DetailsOf(findings, "scheme.command"));
-    EXPECT_EQ(!PlanRepair(facts, LauncherFacts(), false).steps.empty(), r.repairs);
+    EXPECT_THAT(DetailsOf(findings, "scheme.command"), HasSubstr(r.detail));
+    EXPECT_EQ(!PlanRepair(diagnosis, false).steps.empty(), r.repairs);
   }
 
   // Windows' answer that the scheme has no association, and no key in HKEY_CLASSES_ROOT: it is
@@ -470,7 +476,7 @@ TEST(LinkCheckReportTest, ReadsInOnePass) {
   const std::wstring user_key = L"HKCU\\Software\\Classes\\tarnvale";
   const std::wstring mend = L"Delete the per-user key.";
   Report report;
-  report.findings = {
+  report.diagnosis.findings = {
       {"scheme.registration", Verdict::kOk, L"from the user's key", L"", {}, user_key, false},
       {"scheme.per_user", Verdict::kProblem, L"hides the machine's", mend, {}, user_key, false},
       {"scheme.command", Verdict::kOk, L"The shell runs: old", L"", {L"why"}, user_key, false},
@@ -486,32 +492,67 @@ TEST(LinkCheckReportTest, ReadsInOnePass) {
   };
   RepairPlan preview;
   preview.steps.push_back({RepairStep::Kind::kDeleteKey, launcher_proxy::kSchemeKey, L"", L""});
-  report.next_step = NextStep(report.findings, preview, false);
+  report.next_step = NextStep(report.diagnosis.findings, preview, false);
   EXPECT_EQ(report.next_step,
             L"Run TarnvaleLinkCheck.exe --repair: it mends 2 of the 3 problems; the other needs "
             L"this: Reinstall the game.");
   const std::wstring text = TextReport(report);
   SCOPED_TRACE(WideToUtf8(text));
   // No "ok" for a fact that a problem on the same key overrides.
-  EXPECT_EQ(text.find(L"ok      scheme.registration"), std::wstring::npos);
-  EXPECT_EQ(text.find(L"ok      scheme.command"), std::wstring::npos);
+  EXPECT_THAT(text, Not(HasSubstr(L"ok      scheme.registration")));
+  EXPECT_THAT(text, Not(HasSubstr(L"ok      scheme.command")));
   // Each piece of advice once, after every finding.
   EXPECT_EQ(text.find(mend), text.rfind(mend));
   EXPECT_GT(text.find(mend), text.find(L"launcher.result"));
-  EXPECT_NE(text.find(L"scheme.program: names a missing file [1]"), std::wstring::npos);
-  EXPECT_NE(text.find(L"launcher.result: no launcher [2]"), std::wstring::npos);
-  EXPECT_NE(text.find(L"note    scheme.32_bit_view [Wine only]: "), std::wstring::npos);
+  EXPECT_THAT(text, HasSubstr(L"scheme.program: names a missing file [1]"));
+  EXPECT_THAT(text, HasSubstr(L"launcher.result: no launcher [2]"));
+  EXPECT_THAT(text, HasSubstr(L"note    scheme.32_bit_view [Wine only]: "));
   // What the left-out line explained stays, under the first problem of its key.
-  EXPECT_NE(text.find(L"scheme.per_user: hides the machine's [1]\n        | why\n"),
-            std::wstring::npos);
+  EXPECT_THAT(text, HasSubstr(L"scheme.per_user: hides the machine's [1]\n        | why\n"));
   EXPECT_EQ(text.find(L"| why"), text.rfind(L"| why"));
   // The next step is the last line.
   EXPECT_EQ(text.substr(text.size() - report.next_step.size() - 1), report.next_step + L"\n");
 
   // Nothing the repair mends, nothing wrong, and after a repair.
-  EXPECT_EQ(NextStep(report.findings, RepairPlan(), false), L"Next: " + mend);
-  EXPECT_EQ(NextStep(report.findings, preview, true), L"Next: " + mend);
-  EXPECT_EQ(NextStep({report.findings[0]}, preview, false).find(L"Nothing to do"), 0u);
+  EXPECT_EQ(NextStep(report.diagnosis.findings, RepairPlan(), false), L"Next: " + mend);
+  EXPECT_EQ(NextStep(report.diagnosis.findings, preview, true), L"Next: " + mend);
+  EXPECT_EQ(NextStep({report.diagnosis.findings[0]}, preview, false).find(L"Nothing to do"), 0u);
+}
+
+// The plan only reads the diagnosis: another program's key is changed with --take-over alone,
+// and what is left alone says why.
+TEST(LinkCheckRepairPlanTest, TakesTheDiagnosisRemedies) {
+  using Kind = RepairStep::Kind;
+  const RepairStep delete_choice{Kind::kDeleteKey, L"Software\\Choice", L"", L"delete the choice"};
+  const RepairStep register_proxy{Kind::kRegisterPerUser, L"", L"C:\\P.exe", L"register P"};
+  Diagnosis diagnosis;
+  diagnosis.remedies = {
+      {L"Software\\Classes\\tarnvale", register_proxy, L"", L"names another program"},
+      {L"Software\\Unreadable", std::nullopt, L"cannot be read", L""},
+      {L"Software\\Choice", delete_choice, L"", L""},
+  };
+  const struct {
+    bool take_over;
+    std::vector<std::wstring> steps;
+    std::vector<std::wstring> left_alone;
+  } kRows[] = {
+      {false, {L"delete the choice"}, {L"names another program", L"cannot be read"}},
+      {true, {L"register P", L"delete the choice"}, {L"cannot be read"}},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.take_over ? "--take-over" : "without --take-over");
+    const RepairPlan plan = PlanRepair(diagnosis, r.take_over);
+    std::vector<std::wstring> steps;
+    for (const RepairStep& step : plan.steps) steps.push_back(step.why);
+    EXPECT_THAT(steps, ElementsAreArray(r.steps));
+    EXPECT_THAT(plan.left_alone, ElementsAreArray(r.left_alone));
+  }
+  // The per-user registration replaces these keys whole, and no key above them.
+  EXPECT_THAT(KeysChangedBy(register_proxy),
+              ElementsAre(L"HKCU\\Software\\Classes\\tarnvale",
+                          L"HKCU\\Software\\Classes\\TarnvaleLauncherProxy.tarnvale",
+                          L"HKCU\\Software\\Tarnvale Launcher Proxy\\Capabilities"));
+  EXPECT_THAT(KeysChangedBy(delete_choice), ElementsAre(L"HKCU\\Software\\Choice"));
 }
 
 TEST(LinkCheckAdviceTest, NamesTheWayItWasInstalled) {
@@ -555,10 +596,8 @@ TEST(LinkCheckAdviceTest, NamesTheWayItWasInstalled) {
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.row);
-    EXPECT_NE(PlayerAdvice(r.way).find(r.player), std::wstring::npos)
-        << WideToUtf8(PlayerAdvice(r.way));
-    EXPECT_NE(AdministratorAdvice(r.way).find(r.administrator), std::wstring::npos)
-        << WideToUtf8(AdministratorAdvice(r.way));
+    EXPECT_THAT(PlayerAdvice(r.way), HasSubstr(r.player));
+    EXPECT_THAT(AdministratorAdvice(r.way), HasSubstr(r.administrator));
   }
 }
 
@@ -673,8 +712,7 @@ TEST(LinkCheckVerdictTest, OpeningVerdictsReadTheProxysExitCodes) {
   LinkOpening refused_by_wine;
   refused_by_wine.error = ERROR_INVALID_NAME;
   refused_by_wine.under_wine = true;
-  EXPECT_NE(OpeningVerdicts(refused_by_wine)[0].text.find(L"under Wine, no handler"),
-            std::wstring::npos);
+  EXPECT_THAT(OpeningVerdicts(refused_by_wine)[0].text, HasSubstr(L"under Wine, no handler"));
   LinkOpening too_long;
   too_long.too_long = true;
   EXPECT_EQ(VerdictOf(OpeningVerdicts(too_long), "open.result"), "problem");
@@ -733,12 +771,11 @@ TEST(LinkCheckUndoTest, RegFileWritesEachTypeAsStored) {
   ASSERT_TRUE(key.created())
       << "the scratch key exists already; it is not this test's, so nothing was changed";
   const DWORD edit_flags = 2;
-  ASSERT_EQ(::RegSetValueExW(key.Get(), L"EditFlags", 0, REG_DWORD,
-                             reinterpret_cast<const BYTE*>(&edit_flags), sizeof(edit_flags)),
+  ASSERT_EQ(base::win::WriteExactValue(key.Get(), L"EditFlags", REG_DWORD, &edit_flags,
+                                       sizeof(edit_flags)),
             ERROR_SUCCESS);
   const DWORD mixed = 0x12345678;
-  ASSERT_EQ(::RegSetValueExW(key.Get(), L"Mixed", 0, REG_DWORD,
-                             reinterpret_cast<const BYTE*>(&mixed), sizeof(mixed)),
+  ASSERT_EQ(base::win::WriteExactValue(key.Get(), L"Mixed", REG_DWORD, &mixed, sizeof(mixed)),
             ERROR_SUCCESS);
   ASSERT_EQ(test_support::SetExactValue(key.Get(), nullptr, REG_SZ,
                                         test_support::Utf16Bytes(std::wstring(L"a\"b\\") + L'\0')),
@@ -754,8 +791,7 @@ TEST(LinkCheckUndoTest, RegFileWritesEachTypeAsStored) {
        {L"\"EditFlags\"=dword:00000002\r\n", L"\"Mixed\"=dword:12345678\r\n",
         L"@=\"a\\\"b\\\\\"\r\n", L"\"Bytes\"=hex:01,ab\r\n",
         L"[-HKEY_CURRENT_USER\\Software\\Tarnvale Link Check undo test scratch]"}) {
-    EXPECT_NE(text.find(line), std::wstring::npos) << WideToUtf8(line) << " in\n"
-                                                   << WideToUtf8(text);
+    EXPECT_THAT(text, HasSubstr(line));
   }
 }
 

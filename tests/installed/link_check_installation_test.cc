@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "base/utf.h"
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "link_check/exit_codes.h"
 #include "link_check/launcher_facts.h"
@@ -38,14 +39,12 @@ using launcher_proxy::kLauncherFileName;
 using link_check::kExitBadCommandLine;
 using link_check::kExitNothingWrong;
 using link_check::kExitProblemFound;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class LinkCheckTest : public InstallationFixture {
  protected:
-  void SetUp() override {
-    InstallationFixture::SetUp();
-    if (ChangesRefused()) return;
-    recorded_ = ScratchFolder() + L"recorded install\\";
-  }
+  void SetUpMachine() override { recorded_ = ScratchFolder() + L"recorded install\\"; }
 
   void TearDown() override {
     stand_ins_.StopAll();
@@ -86,12 +85,10 @@ ShellsAnswer AskTheShell() {
                           launcher_proxy::kSchemeName, L"open", command, &units) == S_OK) {
     answer.command = command;
   }
-  base::win::ScopedRegistryKey key;
-  answer.registered = ::RegOpenKeyExW(HKEY_CLASSES_ROOT, launcher_proxy::kSchemeName, 0,
-                                      KEY_QUERY_VALUE, key.Receive()) == ERROR_SUCCESS;
-  answer.url_protocol =
-      answer.registered && ::RegQueryValueExW(key.Get(), launcher_proxy::kUrlProtocolValue, nullptr,
-                                              nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  base::win::RegistryKey key;
+  answer.registered =
+      key.Open(HKEY_CLASSES_ROOT, launcher_proxy::kSchemeName, KEY_QUERY_VALUE) == ERROR_SUCCESS;
+  answer.url_protocol = answer.registered && key.HasValue(launcher_proxy::kUrlProtocolValue);
   return answer;
 }
 
@@ -309,10 +306,9 @@ TEST_F(LinkCheckTest, FactsAndVerdictComeFromOneRunOfTheLookup) {
   ASSERT_EQ(findings.size(), 4u);
   EXPECT_EQ(findings[0].check, "launcher.running_application");
   EXPECT_EQ(findings[0].verdict, link_check::Verdict::kNote);
-  EXPECT_NE(findings[0].text.find(L"goes on to the next place"), std::wstring::npos)
-      << WideToUtf8(findings[0].text);
+  EXPECT_THAT(findings[0].text, HasSubstr(L"goes on to the next place"));
   EXPECT_EQ(findings[1].verdict, link_check::Verdict::kOk);
-  EXPECT_NE(findings[3].text.find(recorded_ + kLauncherFileName), std::wstring::npos);
+  EXPECT_THAT(findings[3].text, HasSubstr(recorded_ + kLauncherFileName));
 }
 
 TEST_F(LinkCheckTest, PartialSchemeKeysMergeAsWindowsDocuments) {
@@ -413,11 +409,10 @@ TEST_F(LinkCheckTest, PartialSchemeKeysMergeAsWindowsDocuments) {
     for (const auto& [check, verdict] : row.verdicts) {
       EXPECT_EQ(run.Verdict(check), verdict) << check << ": " << WideToUtf8(run.Text(check));
     }
-    EXPECT_NE(run.Action("scheme.per_user").find(row.per_user_advice), std::wstring::npos)
-        << WideToUtf8(run.Action("scheme.per_user"));
+    EXPECT_THAT(run.Action("scheme.per_user"), HasSubstr(row.per_user_advice));
     // Under Wine the shell reads the machine's key alone; the report says so.
     if (RunningUnderWine()) {
-      EXPECT_NE(run.Text("scheme.per_user").find(L"Wine"), std::wstring::npos);
+      EXPECT_THAT(run.Text("scheme.per_user"), HasSubstr(L"Wine"));
     }
   }
 }
@@ -541,9 +536,8 @@ TEST_F(LinkCheckTest, SettingsRegistrationIsChecked) {
     EXPECT_EQ(run.Verdict("scheme.settings"), row.verdict)
         << WideToUtf8(run.Text("scheme.settings"));
     if (std::string(row.verdict) == "problem") {
-      EXPECT_NE(run.Action("scheme.settings")
-                    .find(L"REINSTALL=ALL REINSTALLMODE=omus TARNVALE_SCHEME_TAKEOVER=1"),
-                std::wstring::npos);
+      EXPECT_THAT(run.Action("scheme.settings"),
+                  HasSubstr(L"REINSTALL=ALL REINSTALLMODE=omus TARNVALE_SCHEME_TAKEOVER=1"));
     }
   }
 }
@@ -609,7 +603,7 @@ TEST_F(LinkCheckTest, AVeryLongLastLogLineKeepsTheEarlierLines) {
   const std::vector<JsonValue>& lines = run.document["log"]["last_lines"].array;
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].string, L"Can't find tarnvale location \"one\"");
-  EXPECT_NE(lines[2].string.find(link_check::kCutMark), std::wstring::npos);
+  EXPECT_THAT(lines[2].string, HasSubstr(link_check::kCutMark));
   EXPECT_LT(lines[2].string.size(), 2000u);
 }
 
@@ -625,10 +619,10 @@ TEST_F(LinkCheckTest, OutputFileIsUtf8WhateverTheConsole) {
   const CapturedRun text =
       RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --output \"" + text_file + L"\"");
   EXPECT_EQ(text.exit_code, ExitCode(kExitNothingWrong)) << text.out << text.err;
-  EXPECT_NE(text.out.find("linkcheck.txt"), std::string::npos) << text.out;
+  EXPECT_THAT(text.out, HasSubstr("linkcheck.txt"));
   const std::string text_bytes = ReadFileBytes(text_file);
   EXPECT_EQ(text_bytes.substr(0, 3), "\xEF\xBB\xBF");
-  EXPECT_NE(text_bytes.find(WideToUtf8(folder)), std::string::npos) << text_bytes;
+  EXPECT_THAT(text_bytes, HasSubstr(WideToUtf8(folder)));
 
   const CapturedRun json = RunCapturingOutput(
       LinkCheckExe(), L"TarnvaleLinkCheck.exe --json --output \"" + json_file + L"\"");
@@ -643,7 +637,7 @@ TEST_F(LinkCheckTest, OutputFileIsUtf8WhateverTheConsole) {
       RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --output \"" + ScratchFolder() +
                                              L"no\\such\\x.txt\"");
   EXPECT_EQ(unwritable.exit_code, ExitCode(kExitBadCommandLine));
-  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+  EXPECT_THAT(unwritable.err, HasSubstr("cannot write"));
 }
 
 TEST_F(LinkCheckTest, RegistryAndLogTextIsPrintedEscaped) {
@@ -655,14 +649,14 @@ TEST_F(LinkCheckTest, RegistryAndLogTextIsPrintedEscaped) {
 
   const CapturedRun text = RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe");
   EXPECT_EQ(text.exit_code, ExitCode(kExitProblemFound));
-  EXPECT_EQ(text.out.find('\x1b'), std::string::npos) << text.out;
-  EXPECT_EQ(text.out.find('\x07'), std::string::npos);
-  EXPECT_NE(text.out.find("C:\\evil\\x1b[2J\\nname.exe"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("\\x1b]0;title\\x07"), std::string::npos) << text.out;
+  EXPECT_THAT(text.out, Not(HasSubstr("\x1b")));
+  EXPECT_THAT(text.out, Not(HasSubstr("\x07")));
+  EXPECT_THAT(text.out, HasSubstr("C:\\evil\\x1b[2J\\nname.exe"));
+  EXPECT_THAT(text.out, HasSubstr("\\x1b]0;title\\x07"));
 
   const CheckRun json = RunLinkCheck();
   EXPECT_EQ(json.document["scheme"]["command"].string, command);
-  EXPECT_NE(json.output.find("\\u001b[2J\\nname.exe"), std::string::npos) << json.output;
+  EXPECT_THAT(json.output, HasSubstr("\\u001b[2J\\nname.exe"));
   ASSERT_EQ(json.document["log"]["last_lines"].array.size(), 1u);
   EXPECT_EQ(json.document["log"]["last_lines"].array[0].string,
             L"fail to start tarnvale 0x2 : \x1b]0;title\x07");
@@ -730,17 +724,15 @@ TEST_F(LinkCheckTest, PerUserRegistrationIsReportedAsWindowsMergesIt) {
   RegisterSchemeFor(HKEY_CURRENT_USER, ProxyExe());
   const CheckRun run = RunLinkCheck(L" --open tarnvale://join?lobby=1");
   EXPECT_EQ(run.Verdict("scheme.registration"), "ok");
-  EXPECT_NE(run.Text("scheme.registration").find(L"HKCU\\Software\\Classes\\tarnvale"),
-            std::wstring::npos);
+  EXPECT_THAT(run.Text("scheme.registration"), HasSubstr(L"HKCU\\Software\\Classes\\tarnvale"));
   EXPECT_EQ(run.Verdict("scheme.program"), "ok");
   if (RunningUnderWine()) {
     EXPECT_EQ(run.Verdict("scheme.per_user"), "note");
-    EXPECT_NE(run.Text("scheme.per_user").find(L"Wine"), std::wstring::npos);
+    EXPECT_THAT(run.Text("scheme.per_user"), HasSubstr(L"Wine"));
     EXPECT_FALSE(run.document["open"]["opened"].boolean);
     EXPECT_EQ(run.Verdict("open.result"), "problem");
     // Wine's shell looks a link it has no handler for up as a file name: error 2 here.
-    EXPECT_NE(run.Text("open.result").find(L"under Wine, no handler"), std::wstring::npos)
-        << WideToUtf8(run.Text("open.result"));
+    EXPECT_THAT(run.Text("open.result"), HasSubstr(L"under Wine, no handler"));
   } else {
     EXPECT_EQ(run.Verdict("scheme.per_user"), "(no line)");
     EXPECT_EQ(run.document["open"]["exit_code"].number, 0);
@@ -839,24 +831,15 @@ TEST_F(LinkCheckTest, PerUserKeysFollowTheShellsOwnAnswer) {
 // One string value under HKLM in the 32-bit view, where both sample installers write their
 // Uninstall entries.
 void WriteUninstallValue(const wchar_t* entry, const wchar_t* name, const std::wstring& text) {
-  base::win::ScopedRegistryKey key;
-  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, entry, 0, nullptr, 0,
-                              KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(
-      ::RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
-      ERROR_SUCCESS);
+  base::win::RegistryKey key;
+  ASSERT_EQ(key.Create(HKEY_LOCAL_MACHINE, entry, KEY_SET_VALUE | KEY_WOW64_32KEY), ERROR_SUCCESS);
+  ASSERT_EQ(key.WriteString(name, text), ERROR_SUCCESS);
 }
 
 void WriteUninstallDword(const wchar_t* entry, const wchar_t* name, DWORD data) {
-  base::win::ScopedRegistryKey key;
-  ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, entry, 0, nullptr, 0,
-                              KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(::RegSetValueExW(key.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
-                             sizeof(data)),
-            ERROR_SUCCESS);
+  base::win::RegistryKey key;
+  ASSERT_EQ(key.Create(HKEY_LOCAL_MACHINE, entry, KEY_SET_VALUE | KEY_WOW64_32KEY), ERROR_SUCCESS);
+  ASSERT_EQ(key.WriteDword(name, data), ERROR_SUCCESS);
 }
 
 TEST_F(LinkCheckTest, AdviceNamesTheWayTheProxyWasInstalled) {
@@ -920,8 +903,7 @@ TEST_F(LinkCheckTest, AdviceNamesTheWayTheProxyWasInstalled) {
     const CheckRun run = RunLinkCheck();
     EXPECT_EQ(run.document["installation_way"]["kind"].string, row.kind) << run.output;
     EXPECT_EQ(run.document["installation_way"]["proxy"].string, proxy);
-    EXPECT_NE(run.Action("scheme.settings").find(row.administrator), std::wstring::npos)
-        << WideToUtf8(run.Action("scheme.settings"));
+    EXPECT_THAT(run.Action("scheme.settings"), HasSubstr(row.administrator));
   }
 }
 
@@ -945,18 +927,16 @@ TEST_F(LinkCheckTest, AdviceForThePackageKeepsItsPath) {
   const std::wstring& recorded = way["package_path"].string;
   EXPECT_EQ(::CompareStringOrdinal(recorded.c_str(), -1, package.c_str(), -1, TRUE), CSTR_EQUAL)
       << WideToUtf8(recorded) << " is not " << WideToUtf8(package);
-  EXPECT_NE(run.Action("scheme.settings")
-                .find(L"REINSTALL=ALL REINSTALLMODE=omus TARNVALE_SCHEME_TAKEOVER=1"),
-            std::wstring::npos);
-  EXPECT_NE(run.Action("scheme.settings").find(way["package_path"].string), std::wstring::npos)
-      << WideToUtf8(run.Action("scheme.settings"));
+  EXPECT_THAT(run.Action("scheme.settings"),
+              HasSubstr(L"REINSTALL=ALL REINSTALLMODE=omus TARNVALE_SCHEME_TAKEOVER=1"));
+  EXPECT_THAT(run.Action("scheme.settings"), HasSubstr(way["package_path"].string));
 }
 #endif
 
 TEST(LinkCheckCommandLineTest, HelpAndBadCommandLinesPrintTheUsage) {
   const CapturedRun help = RunCapturingOutput(LinkCheckExe(), L"TarnvaleLinkCheck.exe --help");
   EXPECT_EQ(help.exit_code, ExitCode(kExitNothingWrong));
-  EXPECT_NE(help.out.find("Usage: TarnvaleLinkCheck"), std::string::npos) << help.out;
+  EXPECT_THAT(help.out, HasSubstr("Usage: TarnvaleLinkCheck"));
 
   const wchar_t* kCommandLines[] = {
       L" --bogus",
@@ -971,7 +951,7 @@ TEST(LinkCheckCommandLineTest, HelpAndBadCommandLinesPrintTheUsage) {
     const CapturedRun run =
         RunCapturingOutput(LinkCheckExe(), std::wstring(L"TarnvaleLinkCheck.exe") + arguments);
     EXPECT_EQ(run.exit_code, ExitCode(kExitBadCommandLine));
-    EXPECT_NE(run.err.find("Usage: TarnvaleLinkCheck"), std::string::npos) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("Usage: TarnvaleLinkCheck"));
     EXPECT_TRUE(run.out.empty());
   }
 }

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "base/utf.h"
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "link_check/exit_codes.h"
 #include "link_check/repair.h"
@@ -36,6 +37,7 @@ using base::WideToUtf8;
 using link_check::kExitBadCommandLine;
 using link_check::kExitNothingWrong;
 using link_check::kExitProblemFound;
+using ::testing::HasSubstr;
 
 // The registry the tests may change (the guard's keys and values), as text.
 std::string RegistrySnapshot() {
@@ -63,11 +65,7 @@ bool UserKeyExists(const std::wstring& key) {
 
 class LinkCheckRepairTest : public InstallationFixture {
  protected:
-  void SetUp() override {
-    InstallationFixture::SetUp();
-    if (ChangesRefused()) return;
-    recorded_ = ScratchFolder() + L"recorded install\\";
-  }
+  void SetUpMachine() override { recorded_ = ScratchFolder() + L"recorded install\\"; }
 
   void LayDownIntactInstallation() {
     RegisterSchemeFor(HKEY_LOCAL_MACHINE, ProxyExe());
@@ -235,10 +233,10 @@ TEST_F(LinkCheckRepairTest, AFailedWriteIsUndoneAtOnce) {
   // its Capabilities: the write fails half-way, and what was written before is put back.
   InstallUnregisteredProxy();
   {
-    base::win::ScopedRegistryKey volatile_key;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, kPackageKey, 0, nullptr, REG_OPTION_VOLATILE,
-                                KEY_ALL_ACCESS, nullptr, volatile_key.Receive(), nullptr),
-              ERROR_SUCCESS);
+    base::win::RegistryKey volatile_key;
+    ASSERT_EQ(
+        volatile_key.Create(HKEY_CURRENT_USER, kPackageKey, KEY_ALL_ACCESS, REG_OPTION_VOLATILE),
+        ERROR_SUCCESS);
   }
   const std::string before = RegistrySnapshot();
   const CheckRun run = RunLinkCheck(L" --repair");
@@ -276,8 +274,7 @@ TEST_F(LinkCheckRepairTest, AStaleRegistrationOfItsOwnIsMendedNextTime) {
     }
     const CheckRun stale = RunLinkCheck();
     EXPECT_EQ(stale.exit_code, ExitCode(kExitProblemFound)) << stale.output;
-    EXPECT_NE(stale.Text("scheme.repair_mark").find(L"which is gone"), std::wstring::npos)
-        << WideToUtf8(stale.Text("scheme.repair_mark"));
+    EXPECT_THAT(stale.Text("scheme.repair_mark"), HasSubstr(L"which is gone"));
 
     const CheckRun mended = RunLinkCheck(L" --repair");
     EXPECT_EQ(mended.exit_code, ExitCode(kExitNothingWrong)) << mended.output;
@@ -309,8 +306,7 @@ TEST_F(LinkCheckRepairTest, AnUndoFileThatCannotBeSavedChangesNothing) {
   EXPECT_EQ(RegistrySnapshot(), before) << run.output;
   EXPECT_EQ(run.exit_code, ExitCode(kExitProblemFound));
   EXPECT_EQ(run.Verdict("repair.result"), "problem");
-  EXPECT_NE(run.Text("repair.result").find(L"nothing was changed"), std::wstring::npos)
-      << WideToUtf8(run.Text("repair.result"));
+  EXPECT_THAT(run.Text("repair.result"), HasSubstr(L"nothing was changed"));
   EXPECT_TRUE(run.document["repair"]["undo_file"].IsNull());
   EXPECT_TRUE(UserKeyExists(launcher_proxy::kSchemeKey));
 }
