@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/reg_file_text.h"
 #include "scheme_registration/registry_entries.h"
 
 namespace {
@@ -22,19 +23,7 @@ const Part kParts[] = {Part::kScheme, Part::kSettings};
 // The folder the studio or the user replaces with the installed proxy's.
 const wchar_t kExampleFolder[] = L"C:\\Path\\To\\";
 
-// A text of a .reg file, between quotes: a backslash and a quote each escaped.
-std::wstring Quoted(const std::wstring& text) {
-  std::wstring quoted = L"\"";
-  for (wchar_t c : text) {
-    if (c == L'\\' || c == L'"') quoted += L'\\';
-    quoted += c;
-  }
-  return quoted + L"\"";
-}
-
-std::wstring NameOf(const RegistryEntry& entry) {
-  return *entry.name == L'\0' ? std::wstring(L"@") : Quoted(entry.name);
-}
+std::wstring NameOf(const RegistryEntry& entry) { return base::RegFileValueName(entry.name); }
 
 // The entries' keys in the order regedit exports a tree: each key the entries own with its
 // subkeys together, in the order the entries first name them; the shared keys' values after.
@@ -67,7 +56,7 @@ std::wstring RegistrationFile() {
   const std::wstring proxy = std::wstring(kExampleFolder) + launcher_proxy::kProxyFileName;
   size_t places = 0;
   for (const RegistryEntry& entry : kRegistryEntries) places += entry.data != Data::kText;
-  const std::wstring example = Quoted(kExampleFolder);
+  const std::wstring example = base::RegFileQuoted(kExampleFolder);
   std::wstring text =
       L"Windows Registry Editor Version 5.00\n"
       L"\n"
@@ -95,7 +84,7 @@ std::wstring RegistrationFile() {
       if (KeyOf(entry) != key) continue;
       switch (entry.type) {
         case scheme_registration::ValueType::kString:
-          text += NameOf(entry) + L"=" + Quoted(DataOf(entry, proxy)) + L"\n";
+          text += NameOf(entry) + L"=" + base::RegFileQuoted(DataOf(entry, proxy)) + L"\n";
           break;
       }
     }

@@ -1,5 +1,6 @@
 #include "link_check/registry_undo.h"
 
+#include "base/reg_file_text.h"
 #include "base/win/registry_key.h"
 
 namespace link_check {
@@ -67,16 +68,6 @@ bool WriteTree(const SavedKey& saved) {
   return true;
 }
 
-// A .reg name or string: backslash and double quote escaped.
-std::wstring Quoted(const std::wstring& text) {
-  std::wstring quoted = L"\"";
-  for (wchar_t c : text) {
-    if (c == L'\\' || c == L'"') quoted += L'\\';
-    quoted += c;
-  }
-  return quoted + L"\"";
-}
-
 // A REG_SZ that .reg text can hold as a string: terminated, with no other 0 and no line end.
 bool IsPlainString(const SavedValue& value) {
   if (value.type != REG_SZ || value.data.size() < 2 || value.data.size() % 2 != 0) return false;
@@ -95,11 +86,11 @@ std::wstring Hex(BYTE byte) {
 }
 
 std::wstring ValueLine(const SavedValue& value) {
-  std::wstring line = value.name.empty() ? std::wstring(L"@") : Quoted(value.name);
+  std::wstring line = base::RegFileValueName(value.name);
   line += L"=";
   if (IsPlainString(value)) {
     const wchar_t* text = reinterpret_cast<const wchar_t*>(value.data.data());
-    return line + Quoted(std::wstring(text, value.data.size() / 2 - 1));
+    return line + base::RegFileQuoted(std::wstring(text, value.data.size() / 2 - 1));
   }
   if (value.type == REG_DWORD && value.data.size() == 4) {
     return line + L"dword:" + Hex(value.data[3]) + Hex(value.data[2]) + Hex(value.data[1]) +
@@ -202,7 +193,8 @@ std::string RegistryUndo::RegFile() const {
   }
   for (const SavedSharedValue& v : values_) {
     text += L"[" + std::wstring(kRoot) + v.key + L"]\r\n";
-    text += (v.existed ? ValueLine(v.value) : Quoted(v.value.name) + L"=-") + L"\r\n\r\n";
+    text += (v.existed ? ValueLine(v.value) : base::RegFileValueName(v.value.name) + L"=-") +
+            L"\r\n\r\n";
   }
   std::string bytes;
   for (wchar_t c : text) {
