@@ -78,6 +78,15 @@ fi
 # --- The table.
 rows=()
 row() { rows+=("$1|$2|$3|$4"); printf '   -> %s: %s\n' "$3" "$4"; }  # round, step, pass|fail, reason
+# The row of a silent install or uninstall ($1) from its exit code in $status, naming its log ($2)
+# when it failed; 3010 is success, a restart asked for.
+exit_code_row() {
+  if ((status != 0 && status != 3010)); then
+    row "$round" "$1" fail "the silent $1 exited with $status${2:+ (log: $2)}"
+    return 1
+  fi
+  row "$round" "$1" pass "the silent $1 exited with $status"
+}
 print_table() {
   echo
   printf '%-7s %-30s %-5s %s\n' round step result reason
@@ -289,12 +298,7 @@ install() {
       run_limited "$installer" /VERYSILENT /SUPPRESSMSGBOXES /NORESTART \
         "/LOG=$(windows_path "$log")" "${installer_arguments[@]}" ;;
   esac || { row "$round" install fail "$(hung_reason)"; return 1; }
-  # 3010: installed, a restart asked for.
-  if ((status != 0 && status != 3010)); then
-    row "$round" install fail "the silent install exited with $status${log:+ (log: $log)}"
-    return 1
-  fi
-  row "$round" install pass "the silent install exited with $status"
+  exit_code_row install "${log:-}"
 }
 
 check_registration() {
@@ -500,11 +504,7 @@ uninstall() {
     run_limited "$program" "${arguments[@]}" ||
       { row "$round" uninstall fail "$(hung_reason)"; return 1; }
   fi
-  if ((status != 0 && status != 3010)); then
-    row "$round" uninstall fail "the silent uninstall exited with $status"
-    return 1
-  fi
-  row "$round" uninstall pass "the silent uninstall exited with $status"
+  exit_code_row uninstall
 }
 
 check_other_kept() {
