@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "base/win/ignoring_case.h"
 #include "base/win/scoped_handle.h"
 #include "gtest/gtest.h"
 #include "test_support/machine_state.h"
@@ -23,10 +24,8 @@ void RemoveTree(const std::wstring& path) {
   bool owned = false;
   for (const GuardedState& state : StateTheInstallationTestsChange()) {
     const std::wstring& root = state.folder;
-    owned =
-        owned || (state.kind == GuardedState::Kind::kFolder && path.size() >= root.size() &&
-                  ::CompareStringOrdinal(path.c_str(), static_cast<int>(root.size()), root.c_str(),
-                                         static_cast<int>(root.size()), TRUE) == CSTR_EQUAL);
+    owned = owned || (state.kind == GuardedState::Kind::kFolder && path.size() >= root.size() &&
+                      base::win::EqualIgnoringCase(path.substr(0, root.size()), root));
   }
   ASSERT_TRUE(owned) << "refusing to remove a folder the tests do not own";
   GuardedState tree = GuardedState::Folder(L"", path.back() == L'\\' ? path : path + L"\\");
