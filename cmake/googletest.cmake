@@ -45,69 +45,17 @@ if(GTEST_SOURCE_DIR AND EXISTS ${GTEST_SOURCE_DIR}/CMakeLists.txt)
   return()
 endif()
 
-find_package(GTest CONFIG QUIET)
-if(GTest_FOUND)
-  message(STATUS "GoogleTest: the installed one in ${GTest_DIR}")
+include(${CMAKE_CURRENT_LIST_DIR}/pinned_archive.cmake)
+tarnvale_find_or_fetch(GoogleTest CONFIG GTest FOUND_CONFIG _gtest_installed
+  CONTENT googletest VERSION ${_tarnvale_gtest_version}
+  URL ${_tarnvale_gtest_url} SHA256 ${_tarnvale_gtest_sha256}
+  FILE googletest-release-${_tarnvale_gtest_version}.tar.gz ARCHIVE_VARIABLE TARNVALE_GTEST_ARCHIVE
+  NEEDED_BY "the tests and the benchmark"
+  SEARCHED "GTEST_SOURCE_DIR (\"${GTEST_SOURCE_DIR}\") holds no source tree, find_package(GTest CONFIG) found none"
+  FIRST_WAY "a GoogleTest source tree: -DGTEST_SOURCE_DIR=<folder> (a checkout of release ${_tarnvale_gtest_version}, or Debian's googletest package, /usr/src/googletest)"
+  SECOND_WAY "an installed GoogleTest built with the static runtime: with vcpkg, `vcpkg install gtest:x64-windows-static` and -DCMAKE_TOOLCHAIN_FILE=<vcpkg>/scripts/buildsystems/vcpkg.cmake -DVCPKG_TARGET_TRIPLET=x64-windows-static; else -DCMAKE_PREFIX_PATH=<its prefix>")
+if(_gtest_installed)
   add_library(gtest ALIAS GTest::gtest)
   add_library(gtest_main ALIAS GTest::gtest_main)
   add_library(gmock ALIAS GTest::gmock)
-  return()
 endif()
-
-# The pinned release. Downloaded here rather than by FetchContent, so that a failed download
-# reaches the error below instead of ending the configure run in the middle of a sub-build.
-set(_failure)
-if(TARNVALE_GTEST_ARCHIVE)
-  set(_archive ${TARNVALE_GTEST_ARCHIVE})
-  if(NOT EXISTS ${_archive})
-    set(_failure "${_archive} does not exist")
-  endif()
-else()
-  set(_archive ${CMAKE_BINARY_DIR}/_deps/googletest-release-${_tarnvale_gtest_version}.tar.gz)
-  if(NOT EXISTS ${_archive})
-    message(STATUS "GoogleTest: downloading ${_tarnvale_gtest_url}")
-    file(DOWNLOAD ${_tarnvale_gtest_url} ${_archive}.part STATUS _status TLS_VERIFY ON
-         INACTIVITY_TIMEOUT 30)
-    list(GET _status 0 _code)
-    if(_code EQUAL 0)
-      file(RENAME ${_archive}.part ${_archive})
-    else()
-      file(REMOVE ${_archive}.part)
-      list(GET _status 1 _message)
-      set(_failure "its download failed (${_message})")
-    endif()
-  endif()
-endif()
-if(EXISTS ${_archive})
-  file(SHA256 ${_archive} _sha256)
-  if(NOT _sha256 STREQUAL _tarnvale_gtest_sha256)
-    set(_failure "${_archive} is not that release: its SHA-256 is ${_sha256}")
-    if(NOT TARNVALE_GTEST_ARCHIVE)
-      file(REMOVE ${_archive})
-    endif()
-  endif()
-endif()
-if(_failure)
-  message(FATAL_ERROR
-    "GoogleTest, which the tests and the benchmark need, was not found: GTEST_SOURCE_DIR "
-    "(\"${GTEST_SOURCE_DIR}\") holds no source tree, find_package(GTest CONFIG) found none, and "
-    "the pinned release could not be used: ${_failure}. Provide it in one of three ways:\n"
-    "  1. a GoogleTest source tree: -DGTEST_SOURCE_DIR=<folder> (a checkout of release "
-    "${_tarnvale_gtest_version}, or Debian's googletest package, /usr/src/googletest);\n"
-    "  2. an installed GoogleTest built with the static runtime: with vcpkg, "
-    "`vcpkg install gtest:x64-windows-static` and -DCMAKE_TOOLCHAIN_FILE=<vcpkg>/scripts/"
-    "buildsystems/vcpkg.cmake -DVCPKG_TARGET_TRIPLET=x64-windows-static; else "
-    "-DCMAKE_PREFIX_PATH=<its prefix>;\n"
-    "  3. the pinned release, ${_tarnvale_gtest_url} (SHA-256 ${_tarnvale_gtest_sha256}): "
-    "network access while configuring, or a copy of it given as "
-    "-DTARNVALE_GTEST_ARCHIVE=<file>.\n"
-    "Or build without tests and benchmark: -DTARNVALE_BUILD_TESTS=OFF -DTARNVALE_BUILD_BENCH=OFF.")
-endif()
-
-include(FetchContent)
-if(POLICY CMP0135)
-  cmake_policy(SET CMP0135 NEW)  # Extracted files dated when extracted, so rebuilds follow them.
-endif()
-FetchContent_Declare(googletest URL ${_archive} URL_HASH SHA256=${_tarnvale_gtest_sha256})
-FetchContent_MakeAvailable(googletest)
-message(STATUS "GoogleTest: release ${_tarnvale_gtest_version} from ${_archive}")

@@ -40,63 +40,13 @@ if(NLOHMANN_JSON_INCLUDE_DIR AND EXISTS ${NLOHMANN_JSON_INCLUDE_DIR}/nlohmann/js
   return()
 endif()
 
-find_package(nlohmann_json 3.10 CONFIG QUIET)
-if(nlohmann_json_FOUND)
-  message(STATUS "nlohmann/json: the installed one in ${nlohmann_json_DIR}")
-  return()
-endif()
-
-# The pinned release, downloaded here so that a failed download reaches the error below.
-set(_failure)
-if(TARNVALE_NLOHMANN_JSON_ARCHIVE)
-  set(_archive ${TARNVALE_NLOHMANN_JSON_ARCHIVE})
-  if(NOT EXISTS ${_archive})
-    set(_failure "${_archive} does not exist")
-  endif()
-else()
-  set(_archive ${CMAKE_BINARY_DIR}/_deps/nlohmann-json-${_tarnvale_json_version}.tar.xz)
-  if(NOT EXISTS ${_archive})
-    message(STATUS "nlohmann/json: downloading ${_tarnvale_json_url}")
-    file(DOWNLOAD ${_tarnvale_json_url} ${_archive}.part STATUS _status TLS_VERIFY ON
-         INACTIVITY_TIMEOUT 30)
-    list(GET _status 0 _code)
-    if(_code EQUAL 0)
-      file(RENAME ${_archive}.part ${_archive})
-    else()
-      file(REMOVE ${_archive}.part)
-      list(GET _status 1 _message)
-      set(_failure "its download failed (${_message})")
-    endif()
-  endif()
-endif()
-if(EXISTS ${_archive})
-  file(SHA256 ${_archive} _sha256)
-  if(NOT _sha256 STREQUAL _tarnvale_json_sha256)
-    set(_failure "${_archive} is not that release: its SHA-256 is ${_sha256}")
-    if(NOT TARNVALE_NLOHMANN_JSON_ARCHIVE)
-      file(REMOVE ${_archive})
-    endif()
-  endif()
-endif()
-if(_failure)
-  message(FATAL_ERROR
-    "nlohmann/json, which the tests need, was not found: NLOHMANN_JSON_INCLUDE_DIR "
-    "(\"${NLOHMANN_JSON_INCLUDE_DIR}\") holds no nlohmann/json.hpp, find_package(nlohmann_json "
-    "CONFIG) found none, and the pinned release could not be used: ${_failure}. Provide it in "
-    "one of three ways:\n"
-    "  1. a folder holding nlohmann/json.hpp: -DNLOHMANN_JSON_INCLUDE_DIR=<folder> (on Debian, "
-    "`apt-get install nlohmann-json3-dev`, which scripts/setup.sh does);\n"
-    "  2. an installed one: with vcpkg, `vcpkg install nlohmann-json:x64-windows-static`; else "
-    "-DCMAKE_PREFIX_PATH=<its prefix>;\n"
-    "  3. the pinned release, ${_tarnvale_json_url} (SHA-256 ${_tarnvale_json_sha256}): network "
-    "access while configuring, or a copy of it given as -DTARNVALE_NLOHMANN_JSON_ARCHIVE=<file>.\n"
-    "Or build without tests: -DTARNVALE_BUILD_TESTS=OFF -DTARNVALE_BUILD_BENCH=OFF.")
-endif()
-
-include(FetchContent)
-if(POLICY CMP0135)
-  cmake_policy(SET CMP0135 NEW)  # Extracted files dated when extracted, so rebuilds follow them.
-endif()
-FetchContent_Declare(nlohmann_json URL ${_archive} URL_HASH SHA256=${_tarnvale_json_sha256})
-FetchContent_MakeAvailable(nlohmann_json)
-message(STATUS "nlohmann/json: release ${_tarnvale_json_version} from ${_archive}")
+include(${CMAKE_CURRENT_LIST_DIR}/pinned_archive.cmake)
+tarnvale_find_or_fetch(nlohmann/json CONFIG nlohmann_json 3.10 FOUND_CONFIG _json_installed
+  CONTENT nlohmann_json VERSION ${_tarnvale_json_version}
+  URL ${_tarnvale_json_url} SHA256 ${_tarnvale_json_sha256}
+  FILE nlohmann-json-${_tarnvale_json_version}.tar.xz
+  ARCHIVE_VARIABLE TARNVALE_NLOHMANN_JSON_ARCHIVE
+  NEEDED_BY "the tests"
+  SEARCHED "NLOHMANN_JSON_INCLUDE_DIR (\"${NLOHMANN_JSON_INCLUDE_DIR}\") holds no nlohmann/json.hpp, find_package(nlohmann_json CONFIG) found none"
+  FIRST_WAY "a folder holding nlohmann/json.hpp: -DNLOHMANN_JSON_INCLUDE_DIR=<folder> (on Debian, `apt-get install nlohmann-json3-dev`, which scripts/setup.sh does)"
+  SECOND_WAY "an installed one: with vcpkg, `vcpkg install nlohmann-json:x64-windows-static`; else -DCMAKE_PREFIX_PATH=<its prefix>")

@@ -4,7 +4,8 @@
 # A 32-bit x86 build of <folder>, a folder of this project built again by the small project in
 # x86_sub_build/, made inside the 64-bit build: with the i686 toolchain, or with -A Win32 for MSVC, which only
 # the Visual Studio generators take. It puts its binaries beside the 64-bit ones: the sub-build
-# gets TARNVALE_OUTPUT_DIR, this build's runtime output folder.
+# gets TARNVALE_OUTPUT_DIR, this build's runtime output folder, and TARNVALE_GENERATED_DIR, the
+# folder of its generated headers (the version and the product's names, src/CMakeLists.txt).
 include_guard(GLOBAL)
 include(ExternalProject)
 
@@ -28,6 +29,7 @@ function(tarnvale_x86_sub_build target folder binary_dir)
                -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
                -DTARNVALE_X86_FOLDER=${folder}
                -DTARNVALE_OUTPUT_DIR=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+               -DTARNVALE_GENERATED_DIR=${TARNVALE_GENERATED_DIR}
                ${arg_CMAKE_ARGS}
     BUILD_BYPRODUCTS ${arg_BYPRODUCTS}
     INSTALL_COMMAND ""

@@ -2,7 +2,7 @@
 #
 #   cmake "-DPROGRAMS=<exe>;<exe>..." -DOUT_DIR=<folder> -DWORK_DIR=<scratch folder>
 #         [-DOSSLSIGNCODE=<tool>] [-DSIGN_WITHOUT_TIMESTAMP=ON] ["-DMADE_FROM_THEM=<file>;..."]
-#         -P sign_programs.cmake
+#         ["-DSIGN_DESCRIPTION=<the product's name>"] -P sign_programs.cmake
 #
 # OUT_DIR/<name> of each program is its signed copy when the build's environment names a
 # certificate (signing.cmake), else the program as built. The package and the release ZIP both

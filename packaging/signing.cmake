@@ -8,12 +8,14 @@
 #   TARNVALE_SIGN_TIMESTAMP_URL  an RFC 3161 time-stamp server
 # A signature without a time stamp stops being valid when the certificate expires, so a
 # certificate without a time-stamp server fails the step, unless the step is given
-# -DSIGN_WITHOUT_TIMESTAMP=ON (the cache option TARNVALE_SIGN_WITHOUT_TIMESTAMP).
+# -DSIGN_WITHOUT_TIMESTAMP=ON (the cache option TARNVALE_SIGN_WITHOUT_TIMESTAMP). SIGN_DESCRIPTION,
+# when the includer sets it, is the description signed into each file: the build passes the
+# product's name (cmake/product_names.cmake).
 # The password reaches osslsigncode through a file in a folder only this user can open, deleted
 # when signing ends or fails; it is never on a command line and never printed.
 #
 #   tarnvale_signing_begin(<work folder>)  TARNVALE_SIGNING: the certificate, or "" for none
-#   tarnvale_sign(<in> <out>)              a signed copy (SHA-256, the product's description)
+#   tarnvale_sign(<in> <out>)              a signed copy (SHA-256, SIGN_DESCRIPTION)
 #   tarnvale_sign_program(<in> <out>)      the same, checked to be <in> plus a signature
 #   tarnvale_signing_end()                 deletes the password file
 include_guard(GLOBAL)
@@ -43,7 +45,10 @@ macro(tarnvale_signing_begin work_dir)
     file(WRITE "${_signing_secret_dir}/password" "$ENV{TARNVALE_SIGN_PASSWORD}")
     file(CHMOD "${_signing_secret_dir}/password" PERMISSIONS OWNER_READ OWNER_WRITE)
     set(_signing_options -pkcs12 "${TARNVALE_SIGNING}" -readpass
-                         "${_signing_secret_dir}/password" -h sha256 -n "Tarnvale Launcher Proxy")
+                         "${_signing_secret_dir}/password" -h sha256)
+    if(NOT "${SIGN_DESCRIPTION}" STREQUAL "")
+      list(APPEND _signing_options -n "${SIGN_DESCRIPTION}")
+    endif()
     if(NOT "$ENV{TARNVALE_SIGN_TIMESTAMP_URL}" STREQUAL "")
       list(APPEND _signing_options -ts "$ENV{TARNVALE_SIGN_TIMESTAMP_URL}")
     endif()

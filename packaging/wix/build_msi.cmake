@@ -19,9 +19,10 @@
 # that text appended (the loader ignores it), so that packages made for tests tell their files
 # apart.
 #
-# When the build's environment names a certificate (../signing.cmake), the package is signed, and
-# the exe and the DLL it is given must be signed already: the release's signed copies
-# (../sign_programs.cmake), which the release ZIP carries too.
+# When the build's environment names a certificate (../signing.cmake), the package is signed, with
+# the ProductName of DEFINES as its description, and the exe and the DLL it is given must be
+# signed already: the release's signed copies (../sign_programs.cmake), which the release ZIP
+# carries too.
 #
 # A package whose sources include TarnvaleSchemeRule.wxi is checked by check_msi.cmake once it is
 # built (with wixl, and with WiX 3 when MSIINFO is given): one that lacks what the rule needs
@@ -89,6 +90,11 @@ endif()
 if(UNSIGNED)
   set(TARNVALE_SIGNING "")
 else()
+  foreach(_define IN LISTS DEFINES)
+    if(_define MATCHES "^ProductName=(.*)$")
+      set(SIGN_DESCRIPTION "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
   tarnvale_signing_begin("${WORK_DIR}")
 endif()
 if(TARNVALE_SIGNING)

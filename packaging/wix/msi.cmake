@@ -64,6 +64,7 @@ function(tarnvale_add_msi target)
             -DMSIEXTRACT=${TARNVALE_MSIEXTRACT} ${options} -P ${script}
     DEPENDS ${arg_PROGRAMS_TARGET} ${arg_EXE} ${arg_DLL} ${arg_WXS} ${stamp} ${script}
             ${TARNVALE_PACKAGING_DIR}/wix/wixl_fixups.cmake ${TARNVALE_PACKAGING_DIR}/wix/check_msi.cmake
+            ${TARNVALE_PACKAGING_DIR}/wix/msi_readers.cmake
             ${TARNVALE_PACKAGING_DIR}/signing.cmake
     COMMENT "Packaging ${arg_OUTPUT}"
     VERBATIM)

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "tarnvale_product.h"
+
 namespace link_check {
 
 // What a program file says about itself.
@@ -14,7 +16,7 @@ struct ProgramIdentity {
 };
 
 // The product name of the proxy's version resource.
-inline constexpr wchar_t kProxyProductName[] = L"Tarnvale Launcher Proxy";
+inline constexpr wchar_t kProxyProductName[] = TARNVALE_PRODUCT_NAME_W;
 
 // Reads |path|'s attributes and, for a file, the ProductName and FileVersion of its version
 // resource in its first listed language (the file is mapped as data, never run).

@@ -42,6 +42,7 @@
 #include "scheme_registration/scheme_registration.h"
 #include "scheme_registration/scheme_values.h"
 #include "scheme_registration/take_over_command.h"
+#include "tarnvale_product.h"
 
 namespace scheme_registration {
 namespace {
@@ -110,7 +111,7 @@ std::wstring ProgramRegisteredFor(Part part) {
   return found.state == RegisteredCommand::State::kFound ? found.program : std::wstring();
 }
 
-const wchar_t kLogPrefix[] = L"Tarnvale Launcher Proxy: ";
+const wchar_t kLogPrefix[] = TARNVALE_PRODUCT_NAME_W L": ";
 
 }  // namespace
 }  // namespace scheme_registration

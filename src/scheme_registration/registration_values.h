@@ -30,7 +30,7 @@ std::wstring CommandKeyOf(Part part);
 // that it is written once all else is in place and (going through them backwards) removed first.
 std::vector<RegistrationValue> ValuesOf(Part part, const std::wstring& proxy);
 
-// The program key all the proxy's own keys are below: "Software\Tarnvale Launcher Proxy".
+// The program key all the proxy's own keys are below: "Software\<the product's name>".
 std::wstring ApplicationKey();
 
 // The keys |part| creates, deepest first: the order in which the empty ones are removed. Keys

@@ -4,6 +4,9 @@
 // The names under which the ways to ship register the tarnvale: scheme and offer the proxy to
 // Windows' Settings, and under which the link check and the tests read them. Every key below is
 // relative to HKEY_LOCAL_MACHINE (per machine, 64-bit view) or HKEY_CURRENT_USER (per user).
+// The product's name comes from cmake/product_names.cmake (tarnvale_product.h).
+#include "tarnvale_product.h"
+
 namespace launcher_proxy {
 
 inline constexpr wchar_t kSchemeName[] = L"tarnvale";
@@ -27,14 +30,15 @@ inline constexpr wchar_t kCommandSubkey[] = L"shell\\open\\command";
 inline constexpr wchar_t kProgId[] = L"TarnvaleLauncherProxy.tarnvale";
 inline constexpr wchar_t kProgIdKey[] = L"Software\\Classes\\TarnvaleLauncherProxy.tarnvale";
 inline constexpr wchar_t kProgIdDescription[] = L"Tarnvale link";
-inline constexpr wchar_t kCapabilitiesKey[] = L"Software\\Tarnvale Launcher Proxy\\Capabilities";
+inline constexpr wchar_t kCapabilitiesKey[] =
+    L"Software\\" TARNVALE_PRODUCT_NAME_W L"\\Capabilities";
 inline constexpr wchar_t kUrlAssociationsSubkey[] = L"URLAssociations";
-inline constexpr wchar_t kApplicationName[] = L"Tarnvale Launcher Proxy";
+inline constexpr wchar_t kApplicationName[] = TARNVALE_PRODUCT_NAME_W;
 inline constexpr wchar_t kApplicationDescription[] =
     L"Opens tarnvale: links in the Tarnvale launcher.";
 inline constexpr wchar_t kRegisteredApplicationsKey[] = L"Software\\RegisteredApplications";
 // The value under kRegisteredApplicationsKey; its data is kCapabilitiesKey.
-inline constexpr wchar_t kRegisteredApplicationValue[] = L"Tarnvale Launcher Proxy";
+inline constexpr wchar_t kRegisteredApplicationValue[] = TARNVALE_PRODUCT_NAME_W;
 
 // Under HKEY_CURRENT_USER: the user's choice of handler for the scheme, in Windows' two keys.
 inline constexpr wchar_t kUrlAssociationKey[] =

@@ -47,7 +47,7 @@ sign_programs() {
   mkdir -p "$work/$name"
   "$cmake" "-DPROGRAMS=$proxy;$scheme_dll" -DOUT_DIR="$work/$name/release" -DWORK_DIR="$work/$name/work" \
     -DOSSLSIGNCODE="$osslsigncode" -DSIGN_WITHOUT_TIMESTAMP=$untimed \
-    -P "$packaging/sign_programs.cmake" >"$work/$name/sign.txt" 2>&1
+    -DSIGN_DESCRIPTION="$product_name" -P "$packaging/sign_programs.cmake" >"$work/$name/sign.txt" 2>&1
 }
 
 signing_test_certificate

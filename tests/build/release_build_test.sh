@@ -7,8 +7,8 @@
 #    check printing it;
 #  - the package at that version (its name and ProductVersion by the package's version rule),
 #    holding the same exe;
-#  - in wix/, what a studio's wixl build needs: build_msi.cmake, its fix-ups, check_msi.cmake and
-#    the signing steps;
+#  - in wix/, what a studio's wixl build needs: build_msi.cmake, its fix-ups, check_msi.cmake,
+#    the table readers both include, and the signing steps;
 #  - the proxy, the link check, the package and the kits' DLLs signed, verifying against the
 #    certificate, and
 #    every file of the package byte for byte the ZIP's file of that name; the proxy without its
@@ -46,7 +46,8 @@ nsis_dll=$work/zip/nsis/TarnvaleSchemeRegistration.dll
 inno_dll=$work/zip/inno/TarnvaleSchemeRegistration.dll
 for file in "$exe" "$link_check" "$dll" "$msi" "$nsis_dll" "$inno_dll" \
             "$work/zip/wix/build_msi.cmake" "$work/zip/wix/wixl_fixups.cmake" \
-            "$work/zip/wix/check_msi.cmake" "$work/zip/wix/signing.cmake"; do
+            "$work/zip/wix/check_msi.cmake" "$work/zip/wix/msi_readers.cmake" \
+            "$work/zip/wix/signing.cmake"; do
   [ -f "$file" ] || { echo "FAIL: the ZIP holds no ${file#"$work"/zip/}"; ls -R "$work/zip"; exit 1; }
 done
 

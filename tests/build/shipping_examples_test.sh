@@ -25,7 +25,7 @@ mkdir -p "$studio"
 "$cmake" --install "$build" --prefix "$studio/tarnvale" >"$work/install.txt" 2>&1 ||
   { cat "$work/install.txt"; exit 1; }
 for file in TarnvaleLauncherProxy.exe TarnvaleSchemeRegistration.dll wix/build_msi.cmake \
-            wix/wixl_fixups.cmake wix/check_msi.cmake wix/signing.cmake \
+            wix/wixl_fixups.cmake wix/check_msi.cmake wix/msi_readers.cmake wix/signing.cmake \
             nsis/TarnvaleSchemeRegistration.dll inno/TarnvaleSchemeRegistration.dll; do
   [ -f "$studio/tarnvale/$file" ] || fail "the release's layout holds no $file"
 done

@@ -19,6 +19,7 @@
 
 #include "base/utf.h"
 #include "base/win/scoped_handle.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/running_process_lookup.h"
 #include "scheme_registration/scheme_names.h"
@@ -27,6 +28,7 @@
 #include "test_support/machine_snapshot.h"
 #include "test_support/package_names.h"
 #include "test_support/registry_key.h"
+#include "test_support/sample_installers.h"
 #include "test_support/shell_open.h"
 #include "test_support/test_names.h"
 #include "test_support/test_scheme.h"
@@ -41,6 +43,9 @@ using launcher_proxy::kInstallKey;
 using launcher_proxy::kLauncherFileName;
 using launcher_proxy::kProxyFileName;
 using launcher_proxy::kSchemeKey;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::Value;
 
 const wchar_t kSchemeDllName[] = L"TarnvaleSchemeRegistration.dll";
 
@@ -49,10 +54,9 @@ struct Kit {
   const wchar_t* installer_name;  // beside the package, in the build folder
   const wchar_t* next_release;    // the same kit at TARNVALE_NEXT_VERSION, beside the tests
   const char* missing;            // why the build made no installer, or empty
-  const wchar_t* silent;          // the tool's usual switches, for setup and its uninstaller
+  SampleInstaller sample;         // its silent switches and Uninstall entry
   std::wstring (*folder_switch)(const std::wstring& folder);
   const wchar_t* takeover;
-  const wchar_t* uninstall_key;  // HKLM, 32-bit view
 };
 
 // Test names and failures show the kit by its name.
@@ -66,18 +70,16 @@ const Kit kNsis = {"NSIS",
                    TARNVALE_NSIS_SAMPLE_NAME,
                    L"kit-tests\\TarnvaleLauncherProxy-" TARNVALE_NEXT_VERSION L"-nsis-sample.exe",
                    TARNVALE_NSIS_MISSING,
-                   L"/S",
+                   kNsisSample,
                    NsisFolder,
-                   L"/TAKESCHEME=1",
-                   kNsisSampleUninstallKey};
+                   L"/TAKESCHEME=1"};
 const Kit kInno = {"InnoSetup",
                    TARNVALE_INNO_SAMPLE_NAME,
                    L"kit-tests\\TarnvaleLauncherProxy-" TARNVALE_NEXT_VERSION L"-inno-sample.exe",
                    TARNVALE_INNO_MISSING,
-                   L"/VERYSILENT /SUPPRESSMSGBOXES /NORESTART",
+                   kInnoSample,
                    InnoFolder,
-                   L"/TAKESCHEME=1",
-                   kInnoSampleUninstallKey};
+                   L"/TAKESCHEME=1"};
 const Kit kKits[] = {kNsis, kInno};
 
 std::wstring InstallerOf(const Kit& kit) { return ConfigurationFolder() + kit.installer_name; }
@@ -106,36 +108,10 @@ bool InstallKit(const Kit& kit, const std::wstring& options = std::wstring(),
   if (!MayChangeMachine()) return false;
   const std::wstring program = installer.empty() ? InstallerOf(kit) : installer;
   const std::wstring command_line =
-      L"\"" + program + L"\" " + kit.silent + (options.empty() ? L"" : L" " + options);
+      L"\"" + program + L"\" " + kit.sample.silent + (options.empty() ? L"" : L" " + options);
   const DWORD code = RunProcess(program, command_line);
   EXPECT_EQ(code, 0u) << WideToUtf8(command_line);
   return code == 0;
-}
-
-RegistryString UninstallValue(const Kit& kit, const wchar_t* name) {
-  return ReadRegistryString(HKEY_LOCAL_MACHINE, kit.uninstall_key, name, KEY_WOW64_32KEY);
-}
-
-bool UninstallEntryExists(const Kit& kit) {
-  return RegistryKeyExists(HKEY_LOCAL_MACHINE, kit.uninstall_key, KEY_WOW64_32KEY);
-}
-
-// Runs the Uninstall entry's command silently, with |options|, and waits until the uninstaller
-// has removed the entry and itself (both tools finish from a copy of it).
-void UninstallKit(const Kit& kit, const std::wstring& options = std::wstring()) {
-  if (!MayChangeMachine()) return;
-  const RegistryString command = UninstallValue(kit, L"UninstallString");
-  ASSERT_EQ(command.status, ERROR_SUCCESS) << "no Uninstall entry";
-  ASSERT_EQ(command.value.front(), L'"');
-  const std::wstring uninstaller = command.value.substr(1, command.value.find(L'"', 1) - 1);
-  EXPECT_EQ(RunProcess(uninstaller, command.value + L" " + kit.silent +
-                                        (options.empty() ? L"" : L" " + options)),
-            0u);
-  for (int i = 0; i < 600 && (PathExists(uninstaller) || UninstallEntryExists(kit)); ++i) {
-    ::Sleep(50);
-  }
-  EXPECT_FALSE(UninstallEntryExists(kit));
-  EXPECT_FALSE(PathExists(uninstaller));
 }
 
 // The copy of itself that an NSIS uninstaller started without _?= runs from %TEMP%
@@ -212,9 +188,7 @@ GuardedState SchemeKey() {
 
 class KitTest : public InstallerFixture, public ::testing::WithParamInterface<Kit> {
  protected:
-  void SetUp() override {
-    InstallerFixture::SetUp();
-    if (ChangesRefused()) return;
+  void SetUpMachine() override {
     ASSERT_STREQ(GetParam().missing, "") << "the " << GetParam().name << " sample installer";
     for (const std::wstring& installer : {InstallerOf(GetParam()), NextReleaseOf(GetParam())}) {
       ASSERT_TRUE(PathExists(installer)) << WideToUtf8(installer) << " is missing";
@@ -225,7 +199,7 @@ class KitTest : public InstallerFixture, public ::testing::WithParamInterface<Ki
     return InstallKit(GetParam(), options);
   }
   void Uninstall(const std::wstring& options = std::wstring()) {
-    UninstallKit(GetParam(), options);
+    RunUninstallEntry(GetParam().sample, options);
   }
   static std::wstring Proxy() { return ProxyIn(DefaultFolder()); }
   static std::wstring Launcher() { return ProgramFilesInstallFolder() + kLauncherFileName; }
@@ -240,7 +214,7 @@ TEST_P(KitTest, InstallsRegistersAndUninstallsOnlyWhatItAdded) {
   WriteFileBytes(LogFile(), kEarlierLine);
   ASSERT_TRUE(Install());
   EXPECT_TRUE(ReadFileBytes(Proxy()) == ReadFileBytes(ProxyExe())) << "not the exe just built";
-  EXPECT_EQ(UninstallValue(GetParam(), L"DisplayName").value, kProductDisplayName);
+  EXPECT_EQ(UninstallValue(GetParam().sample, L"DisplayName").value, kProductDisplayName);
   ExpectRegistrationFor(Proxy());
   EXPECT_EQ(InstallationRecord().value, ProgramFilesInstallFolder());
 
@@ -336,8 +310,7 @@ TEST_P(KitTest, ARegistrationThatIsThereIsRespected) {
     EXPECT_TRUE(PathExists(Proxy()));
     const std::string result = c.taken ? "taken" : "left alone";
     if (inno) {
-      EXPECT_NE(ReadSetupLog(log).find("TarnvaleSchemeResult: " + result + "\r\n"),
-                std::string::npos);
+      EXPECT_THAT(ReadSetupLog(log), HasSubstr("TarnvaleSchemeResult: " + result + "\r\n"));
     } else {
       EXPECT_EQ(ReadFileBytes(log), result);
     }
@@ -351,12 +324,10 @@ TEST_P(KitTest, ARegistrationThatIsThereIsRespected) {
           << "the Settings entry was written for a scheme left alone";
       if (inno) {
         // The advice names the switch the next row runs and sees work.
-        const std::string text = ReadSetupLog(log);
-        EXPECT_NE(text.find("The tarnvale: scheme is registered to another program ("),
-                  std::string::npos);
-        EXPECT_NE(text.find("To register the proxy instead, run setup again with /TAKESCHEME=1."),
-                  std::string::npos)
-            << text;
+        EXPECT_THAT(ReadSetupLog(log),
+                    AllOf(HasSubstr("The tarnvale: scheme is registered to another program ("),
+                          HasSubstr("To register the proxy instead, run setup again with "
+                                    "/TAKESCHEME=1.")));
       }
     }
     Uninstall();
@@ -575,11 +546,11 @@ TEST_P(KitTest, AFailedCopyRegistersNothing) {
                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder.IsValid());
   const std::wstring program = InstallerOf(GetParam());
-  EXPECT_NE(RunProcess(program, L"\"" + program + L"\" " + GetParam().silent), 0u);
+  EXPECT_NE(RunProcess(program, L"\"" + program + L"\" " + GetParam().sample.silent), 0u);
   holder.Reset();
   EXPECT_FALSE(PathExists(Proxy()));
   ExpectNothingRegistered();
-  EXPECT_FALSE(UninstallEntryExists(GetParam()));
+  EXPECT_FALSE(UninstallEntryExists(GetParam().sample));
 }
 
 // The next release's installer over the installed sample, into the same folder: it runs the
@@ -595,8 +566,9 @@ TEST_P(NsisUpgradeTest, TheNextReleaseUpgradesInPlaceAndKeepsItsUninstaller) {
   WaitForUninstallerCopies();
   EXPECT_TRUE(ReadFileBytes(Proxy()) == NextReleaseExe()) << "not the next release's exe";
   EXPECT_TRUE(PathExists(uninstaller));
-  EXPECT_EQ(UninstallValue(GetParam(), L"DisplayVersion").value, TARNVALE_NEXT_VERSION);
-  EXPECT_EQ(UninstallValue(GetParam(), L"UninstallString").value, L"\"" + uninstaller + L"\"");
+  EXPECT_EQ(UninstallValue(GetParam().sample, L"DisplayVersion").value, TARNVALE_NEXT_VERSION);
+  EXPECT_EQ(UninstallValue(GetParam().sample, L"UninstallString").value,
+            L"\"" + uninstaller + L"\"");
   ExpectRegistrationFor(Proxy());
   ExpectLinkReaches(Proxy());
   Uninstall();
@@ -619,19 +591,18 @@ TEST_P(UninstallHeldProxyTest, AnUninstallThatCannotDeleteTheProxyLeavesTheRegis
     base::win::ScopedHandle holder(::CreateFileW(Proxy().c_str(), GENERIC_READ, 0, nullptr,
                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(holder.IsValid());
-    const RegistryString command = UninstallValue(GetParam(), L"UninstallString");
+    const RegistryString command = UninstallValue(GetParam().sample, L"UninstallString");
     ASSERT_EQ(command.status, ERROR_SUCCESS);
-    const std::wstring uninstaller = command.value.substr(1, command.value.find(L'"', 1) - 1);
+    const std::wstring uninstaller = UninstallerIn(command.value);
     if (inno) {
       // Inno Setup's uninstaller returns at once and goes on from a copy of itself: its log says
       // when the kit stopped it, the undo done.
       const std::wstring log = ScratchFolder() + L"held proxy uninstall.log";
-      RunProcess(uninstaller, command.value + L" " + GetParam().silent + L" /LOG=\"" + log + L"\"");
+      RunProcess(uninstaller,
+                 command.value + L" " + GetParam().sample.silent + L" /LOG=\"" + log + L"\"");
       const std::string stopped = "cannot be deleted: the uninstall stops";
-      for (int i = 0; i < 600 && ReadSetupLog(log).find(stopped) == std::string::npos; ++i) {
-        ::Sleep(50);
-      }
-      ASSERT_NE(ReadSetupLog(log).find(stopped), std::string::npos) << ReadSetupLog(log);
+      for (int i = 0; i < 600 && !Value(ReadSetupLog(log), HasSubstr(stopped)); ++i) ::Sleep(50);
+      ASSERT_THAT(ReadSetupLog(log), HasSubstr(stopped));
       for (int i = 0; i < 200 && PathExists(log) && !::DeleteFileW(log.c_str()); ++i) ::Sleep(50);
     } else {
       // _?= runs it in place, and so to its end.
@@ -643,7 +614,7 @@ TEST_P(UninstallHeldProxyTest, AnUninstallThatCannotDeleteTheProxyLeavesTheRegis
   if (inno) {
     EXPECT_TRUE(PathExists(DefaultFolder() + L"\\" + kSchemeDllName));
   }
-  EXPECT_TRUE(UninstallEntryExists(GetParam()));
+  EXPECT_TRUE(UninstallEntryExists(GetParam().sample));
   EXPECT_EQ(TakeSnapshot({SchemeKey()}), before);
   ExpectRegistrationFor(Proxy());
   ExpectLinkReaches(Proxy());
@@ -766,7 +737,7 @@ class MovingBetweenWaysTest : public InstallerFixture {
             [&kit](const std::wstring& folder) {
               return InstallKit(kit, folder == DefaultFolder() ? L"" : kit.folder_switch(folder));
             },
-            [&kit] { UninstallKit(kit); }};
+            [&kit] { RunUninstallEntry(kit.sample); }};
   }
 };
 

@@ -18,6 +18,7 @@
 
 #include "base/utf.h"
 #include "base/win/scoped_handle.h"
+#include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "launcher_proxy/running_process_lookup.h"
 #include "scheme_registration/scheme_names.h"
@@ -41,6 +42,8 @@ using launcher_proxy::kInstallFolderValue;
 using launcher_proxy::kInstallKey;
 using launcher_proxy::kLauncherFileName;
 using launcher_proxy::kSchemeKey;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::wstring PackagePath() { return BinaryFolder() + TARNVALE_PACKAGE_FILE_NAME; }
 // The package at |version| (tests/CMakeLists.txt makes them), its exe stamped with the version.
@@ -95,9 +98,7 @@ bool HasSignature(const std::string& image) {
 
 class PackageTest : public InstallerFixture {
  protected:
-  void SetUp() override {
-    InstallerFixture::SetUp();
-    if (ChangesRefused()) return;
+  void SetUpMachine() override {
     ASSERT_TRUE(PathExists(PackagePath()))
         << "no package beside the tests: build the default target";
     InstallLauncherIn(ProgramFilesInstallFolder());
@@ -152,7 +153,7 @@ class PackageTest : public InstallerFixture {
 TEST_F(PackageTest, InstallsTheProxyAndRegistersTheSchemePerMachine) {
   const MsiexecRun run = package_.Install(PackagePath());
   ExpectRegistrationFor(Proxy());
-  EXPECT_EQ(run.log.find("TARNVALE_SCHEME_LEFT_ALONE"), std::string::npos);
+  EXPECT_THAT(run.log, Not(HasSubstr("TARNVALE_SCHEME_LEFT_ALONE")));
   EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kSchemeKey));
   EXPECT_EQ(RelatedProducts(kPackageUpgradeCode).size(), 1u);
   const std::string installed = ReadFileBytes(Proxy());
@@ -309,9 +310,8 @@ TEST_F(PackageTest, EachReleaseReplacesTheOneBefore) {
     if (c.refused) {
       // Windows logs the launch condition's message; Wine 8 logs none, and the text comes from
       // the property TARNVALE_REFUSED that the package sets for every log.
-      EXPECT_NE(second.log.find("A newer Tarnvale Launcher Proxy is already installed"),
-                std::string::npos)
-          << second.log;
+      EXPECT_THAT(second.log, HasSubstr("A newer " + WideToUtf8(kProductDisplayName) +
+                                        " is already installed"));
     }
     const std::wstring& newer = c.refused ? c.first : c.second;
     const std::vector<std::wstring> products = installed.StillInstalled();
@@ -392,7 +392,7 @@ TEST_F(PackageTest, OnlyThisInstallationsRegistrationGoesOnTheWayOut) {
       } else {
         EXPECT_EQ(TakeSnapshot({scheme}), before) << "a registration not this one's changed";
         if (w.way != Way::kUninstall) {
-          EXPECT_NE(run.log.find("TARNVALE_SCHEME_LEFT_ALONE"), std::string::npos) << run.log;
+          EXPECT_THAT(run.log, HasSubstr("TARNVALE_SCHEME_LEFT_ALONE"));
         }
       }
       ASSERT_TRUE(installed.Uninstall());
@@ -415,8 +415,10 @@ TEST_F(PackageTest, TheLoggedTakeoverCommandTakesTheSchemeOver) {
   EXPECT_TRUE(PathExists(Proxy()));
   ExpectLauncherGets(kLink, {kLink}, Launcher());
   const std::string kAdvice = "run as administrator: msiexec ";
-  const size_t line = run.log.find("TARNVALE_SCHEME_LEFT_ALONE: ");
-  ASSERT_NE(line, std::string::npos) << run.log;
+  const std::string kLeftAlone = "TARNVALE_SCHEME_LEFT_ALONE: ";
+  ASSERT_THAT(run.log, HasSubstr(kLeftAlone));
+  const size_t line = run.log.find(kLeftAlone);
+  // The advice comes after that line: found from it on.
   const size_t advice = run.log.find(kAdvice, line);
   ASSERT_NE(advice, std::string::npos) << run.log.substr(line, 600);
   const size_t start = advice + kAdvice.size();
@@ -685,7 +687,7 @@ TEST_F(RolledBackRunTest, AnInstallThatTookTheSchemeOverGivesItBackToTheOtherPro
                      InstallDir() + L" TARNVALE_SCHEME_TAKEOVER=1" + FailLate(), FailedExit());
   EXPECT_TRUE(failed.StillInstalled().empty());
   EXPECT_FALSE(PathExists(SecondProxy()));
-  EXPECT_NE(run.log.find("taken over from another program"), std::string::npos) << run.log;
+  EXPECT_THAT(run.log, HasSubstr("taken over from another program"));
   EXPECT_EQ(TakeSnapshot({scheme}), before) << run.log;
   scheme.Remove();
 }
@@ -761,9 +763,8 @@ TEST_F(PackageTest, ARegistrationThatIsThereIsRespected) {
       } else {
         EXPECT_EQ(TakeSnapshot({scheme}), registered);
         // The reason names the command found.
-        EXPECT_NE(run.log.find("is registered to another program (\"" + WideToUtf8(c.registered)),
-                  std::string::npos)
-            << run.log;
+        EXPECT_THAT(run.log,
+                    HasSubstr("is registered to another program (\"" + WideToUtf8(c.registered)));
       }
       if (c.registered == Launcher()) {
         ExpectLauncherGets(kLink, {kLink}, taken ? Proxy() : Launcher());

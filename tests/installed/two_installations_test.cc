@@ -19,13 +19,14 @@
 #include <vector>
 
 #include "base/utf.h"
-#include "base/win/scoped_handle.h"
+#include "base/win/registry_key.h"
 #include "gtest/gtest.h"
 #include "scheme_registration/scheme_names.h"
 #include "test_support/installed_package.h"
 #include "test_support/installer_fixture.h"
 #include "test_support/package_names.h"
 #include "test_support/registry_key.h"
+#include "test_support/sample_installers.h"
 #include "test_support/shell_open.h"
 #include "test_support/test_names.h"
 #include "test_support/test_scheme.h"
@@ -38,7 +39,7 @@ using launcher_proxy::kExitLauncherStarted;
 using launcher_proxy::kProxyFileName;
 
 // Below the package's key: the DLL's list of installations, one value per proxy.
-const wchar_t kInstallationsKey[] = L"SOFTWARE\\Tarnvale Launcher Proxy\\Installations";
+const std::wstring kInstallationsKey = std::wstring(kPackageKey) + L"\\Installations";
 
 std::wstring PackagePath() { return BinaryFolder() + TARNVALE_PACKAGE_FILE_NAME; }
 std::wstring StudioProductPath() {
@@ -60,25 +61,6 @@ const char* NameOf(Way way) {
   return "";
 }
 
-// The sample's Uninstall entry's command, run silently; waits until the uninstaller has removed
-// the entry and itself (both tools finish from a copy of it).
-void RunUninstallEntry(const wchar_t* uninstall_key, const std::wstring& silent) {
-  const RegistryString command =
-      ReadRegistryString(HKEY_LOCAL_MACHINE, uninstall_key, L"UninstallString", KEY_WOW64_32KEY);
-  ASSERT_EQ(command.status, ERROR_SUCCESS) << "no Uninstall entry";
-  ASSERT_EQ(command.value.front(), L'"');
-  const std::wstring uninstaller = command.value.substr(1, command.value.find(L'"', 1) - 1);
-  EXPECT_EQ(RunProcess(uninstaller, command.value + L" " + silent), 0u);
-  for (int i = 0;
-       i < 600 && (PathExists(uninstaller) ||
-                   RegistryKeyExists(HKEY_LOCAL_MACHINE, uninstall_key, KEY_WOW64_32KEY));
-       ++i) {
-    ::Sleep(50);
-  }
-}
-
-const wchar_t kInnoSilent[] = L"/VERYSILENT /SUPPRESSMSGBOXES /NORESTART";
-
 // One installation by |way| into |folder| (ending in '\'), as a studio's installer runs it.
 class Installation {
  public:
@@ -99,8 +81,11 @@ class Installation {
   // A kit's installer's command line; the same again is its reinstall.
   std::wstring KitCommandLine() const {
     const std::wstring folder_no_slash = folder_.substr(0, folder_.size() - 1);
-    if (way_ == Way::kNsis) return L"\"" + NsisSample() + L"\" /S /D=" + folder_no_slash;
-    return L"\"" + InnoSample() + L"\" " + kInnoSilent + L" /DIR=\"" + folder_no_slash + L"\"";
+    if (way_ == Way::kNsis) {
+      return L"\"" + NsisSample() + L"\" " + kNsisSample.silent + L" /D=" + folder_no_slash;
+    }
+    return L"\"" + InnoSample() + L"\" " + kInnoSample.silent + L" /DIR=\"" + folder_no_slash +
+           L"\"";
   }
 
   void Install(bool again = false) {
@@ -131,8 +116,8 @@ class Installation {
           EXPECT_TRUE(package_.Uninstall());
         }
         break;
-      case Way::kNsis: RunUninstallEntry(kNsisSampleUninstallKey, L"/S"); break;
-      case Way::kInno: RunUninstallEntry(kInnoSampleUninstallKey, kInnoSilent); break;
+      case Way::kNsis: RunUninstallEntry(kNsisSample); break;
+      case Way::kInno: RunUninstallEntry(kInnoSample); break;
     }
     EXPECT_FALSE(PathExists(proxy())) << WideToUtf8(proxy());
   }
@@ -146,21 +131,14 @@ class Installation {
 
 // The proxies the list of installations names, in the order the registry gives them.
 std::vector<std::wstring> ListedProxies() {
-  std::vector<std::wstring> listed;
-  base::win::ScopedRegistryKey key;
-  if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallationsKey, 0, KEY_READ | KEY_WOW64_64KEY,
-                      key.Receive()) != ERROR_SUCCESS) {
-    return listed;
+  base::win::RegistryKey key;
+  if (key.Open(HKEY_LOCAL_MACHINE, kInstallationsKey, KEY_QUERY_VALUE | KEY_WOW64_64KEY) !=
+      ERROR_SUCCESS) {
+    return {};
   }
-  for (DWORD index = 0;; ++index) {
-    wchar_t name[1024] = {};
-    DWORD units = 1024;
-    if (::RegEnumValueW(key.Get(), index, name, &units, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
-      break;
-    }
-    listed.push_back(name);
-  }
+  LSTATUS status = ERROR_SUCCESS;
+  std::vector<std::wstring> listed = key.ValueNames(&status);
+  EXPECT_EQ(status, ERROR_SUCCESS) << "the list of installations could not be read whole";
   return listed;
 }
 
@@ -183,15 +161,13 @@ void ExpectLinksGoTo(const std::wstring& proxy) {
 
 void ExpectNothingLeft() {
   ExpectNoRegistration();
-  EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kInstallationsKey, KEY_WOW64_64KEY));
+  EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kInstallationsKey.c_str(), KEY_WOW64_64KEY));
   EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kPackageKey, KEY_WOW64_64KEY));
 }
 
 class TwoInstallationsTest : public InstallerFixture {
  protected:
-  void SetUp() override {
-    InstallerFixture::SetUp();
-    if (ChangesRefused()) return;
+  void SetUpMachine() override {
     ASSERT_STREQ(TARNVALE_NSIS_MISSING, "") << "the NSIS sample installer";
     ASSERT_STREQ(TARNVALE_INNO_MISSING, "") << "the Inno Setup sample installer";
     // The launcher both proxies find, in the third of their places.
@@ -287,8 +263,7 @@ TEST_F(TwoInstallationsTest, AnUninstallTakesTheLinkChecksRegistrationForItsUser
   const GuardedState user_registration[] = {
       GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", launcher_proxy::kSchemeKey, 0),
       GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", launcher_proxy::kProgIdKey, 0),
-      GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", L"Software\\Tarnvale Launcher Proxy",
-                                0),
+      GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", kPackageKey, 0),
   };
   for (const Way way : kWays) {
     for (const bool names_this_one : {true, false}) {
@@ -317,8 +292,11 @@ TEST_F(TwoInstallationsTest, AnUninstallTakesTheLinkChecksRegistrationForItsUser
       }
       ExpectNothingLeft();
       for (const GuardedState& state : user_registration) state.Remove();
-      ::RegDeleteKeyValueW(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey,
-                           launcher_proxy::kRegisteredApplicationValue);
+      base::win::RegistryKey applications;
+      if (applications.Open(HKEY_CURRENT_USER, launcher_proxy::kRegisteredApplicationsKey,
+                            KEY_SET_VALUE) == ERROR_SUCCESS) {
+        applications.DeleteValue(launcher_proxy::kRegisteredApplicationValue);
+      }
     }
   }
 }
