@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scheme_registration/take_over_command.h"
+#include "tarnvale_product.h"
 
 namespace link_check {
 
@@ -26,7 +27,7 @@ inline constexpr wchar_t kRepairTakeOverCommand[] = L"TarnvaleLinkCheck.exe --re
 
 // Where a user chooses the handler of a scheme.
 inline constexpr wchar_t kSettingsAdvice[] =
-    L"In Settings, Apps, Default apps, choose Tarnvale Launcher Proxy for TARNVALE (Windows 11: "
+    L"In Settings, Apps, Default apps, choose " TARNVALE_PRODUCT_NAME_W L" for TARNVALE (Windows 11: "
     L"\"Choose defaults by link type\" at the foot of the page; Windows 10: \"Choose default apps "
     L"by protocol\"); \"start ms-settings:defaultapps\" opens the page.";
 

@@ -344,16 +344,16 @@ void AddSettings(const SchemeFacts& facts, const std::wstring& admin, Findings& 
     const SettingsRegistrationFacts& s =
         machine_gap.empty() ? facts.settings_machine : facts.settings_user;
     Add(findings, "scheme.settings", Verdict::kOk,
-        L"Settings offers Tarnvale Launcher Proxy for TARNVALE links: " + s.hive + L"\\" +
-            launcher_proxy::kRegisteredApplicationsKey + L" names " + s.capabilities_name +
-            L", whose URLAssociations give " + launcher_proxy::kProgId + L", which runs " +
-            prog_id->command_text + L".");
+        L"Settings offers " + std::wstring(launcher_proxy::kApplicationName) +
+            L" for TARNVALE links: " + s.hive + L"\\" + launcher_proxy::kRegisteredApplicationsKey +
+            L" names " + s.capabilities_name + L", whose URLAssociations give " +
+            launcher_proxy::kProgId + L", which runs " + prog_id->command_text + L".");
     return;
   }
   Add(findings, "scheme.settings", Verdict::kProblem,
-      L"Settings (Default apps) does not offer Tarnvale Launcher Proxy for TARNVALE links, so a "
-      L"user cannot choose it there: " +
-          machine_gap + L"; per user, " + user_gap + L".",
+      L"Settings (Default apps) does not offer " + std::wstring(launcher_proxy::kApplicationName) +
+          L" for TARNVALE links, so a user cannot choose it there: " + machine_gap +
+          L"; per user, " + user_gap + L".",
       admin, std::wstring(L"HKCU\\") + launcher_proxy::kCapabilitiesKey);
 }
 
