@@ -150,6 +150,7 @@ Findings LauncherVerdicts(const LauncherFacts& facts, const InstallationWay& way
   };
   Findings findings;
   bool used_earlier = false;
+  std::wstring record_action;  // The record's advice, when the record is reported as the problem.
   for (const auto& p : kPlaces) {
     Finding finding{p.check, Verdict::kNote, p.state.text, std::wstring(), {}, {}, false};
     if (p.place == facts.place) {
@@ -161,6 +162,7 @@ Findings LauncherVerdicts(const LauncherFacts& facts, const InstallationWay& way
       // With no launcher anywhere, the record is what the installation is meant to fix.
       finding.verdict = Verdict::kProblem;
       finding.action = p.state.action;
+      record_action = p.state.action;
     } else if (p.state.kind == PlaceState::Kind::kRefused && facts.place != LauncherPlace::kNone) {
       finding.text += L" The proxy goes on to the next place.";
     }
@@ -169,13 +171,16 @@ Findings LauncherVerdicts(const LauncherFacts& facts, const InstallationWay& way
   }
 
   if (facts.place == LauncherPlace::kNone) {
+    // The same advice as the record's line, so that the report gives it once for both.
     findings.push_back({"launcher.result",
                         Verdict::kProblem,
                         L"The proxy would find no launcher: a link ends with exit code -1 and "
                         L"the log line \"Can't find tarnvale location ...\".",
-                        L"Fix the place above that should name the installation. The game's "
-                        L"installer writes the installation record: " +
-                            PlayerAdvice(way),
+                        !record_action.empty()
+                            ? record_action
+                            : L"Fix the place above that should name the installation. The "
+                              L"game's installer writes the installation record: " +
+                                  PlayerAdvice(way),
                         {},
                         {},
                         false});

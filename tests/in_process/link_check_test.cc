@@ -687,6 +687,19 @@ TEST(LinkCheckVerdictTest, LauncherVerdictsNameThePlaceUsedAndWhyOthersWereNot) 
   }
 }
 
+// With no launcher anywhere, the result's line is mended by mending the record: one piece of
+// advice, which the report then gives once for both lines.
+TEST(LinkCheckVerdictTest, NoLauncherGivesTheRecordsAdviceOnce) {
+  const Findings findings = LauncherVerdicts(NoLauncher());
+  std::wstring record_action, result_action;
+  for (const Finding& finding : findings) {
+    if (finding.check == "launcher.installation_record") record_action = finding.action;
+    if (finding.check == "launcher.result") result_action = finding.action;
+  }
+  ASSERT_FALSE(record_action.empty());
+  EXPECT_EQ(result_action, record_action);
+}
+
 TEST(LinkCheckVerdictTest, OpeningVerdictsReadTheProxysExitCodes) {
   LinkOpening by_proxy;
   by_proxy.opened = by_proxy.has_process = by_proxy.exited = true;
