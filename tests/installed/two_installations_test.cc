@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "base/win/ignoring_case.h"
 #include "base/win/registry_key.h"
 #include "gtest/gtest.h"
 #include "scheme_registration/scheme_names.h"
@@ -35,6 +36,7 @@ namespace test_support {
 namespace {
 
 using base::WideToUtf8;
+using base::win::EqualIgnoringCase;
 using launcher_proxy::kExitLauncherStarted;
 using launcher_proxy::kProxyFileName;
 
@@ -142,11 +144,6 @@ std::vector<std::wstring> ListedProxies() {
   return listed;
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
 // The registration names |proxy|, value for value, and a link through the shell reaches the
 // launcher through it.
 void ExpectLinksGoTo(const std::wstring& proxy) {
@@ -235,10 +232,12 @@ TEST_F(TwoInstallationsTest, TwoInstallersAtOnceLeaveTheListAndTheRegistrationAg
 
   std::vector<std::wstring> listed = ListedProxies();
   ASSERT_EQ(listed.size(), 2u);
-  const bool package_listed = std::any_of(
-      listed.begin(), listed.end(), [&](const auto& p) { return SameText(p, package.proxy()); });
-  const bool nsis_listed = std::any_of(listed.begin(), listed.end(),
-                                       [&](const auto& p) { return SameText(p, nsis.proxy()); });
+  const bool package_listed = std::any_of(listed.begin(), listed.end(), [&](const auto& p) {
+    return EqualIgnoringCase(p, package.proxy());
+  });
+  const bool nsis_listed = std::any_of(listed.begin(), listed.end(), [&](const auto& p) {
+    return EqualIgnoringCase(p, nsis.proxy());
+  });
   EXPECT_TRUE(package_listed && nsis_listed);
   const RegistryString command = ReadRegistryString(
       HKEY_LOCAL_MACHINE, SchemeSubkey(launcher_proxy::kCommandSubkey), nullptr, KEY_WOW64_64KEY);
