@@ -376,10 +376,6 @@ class SchemeRegistrationTest : public test_support::ScratchKeyFixture {
     return TakeSnapshot(
         {GuardedState::RegistryKey(HKEY_CURRENT_USER, L"HKCU", kScratchKey, KEY_WOW64_64KEY)});
   }
-  // The value as a string, "(absent)", or "(type N)".
-  std::wstring Value(const std::wstring& key, const std::wstring& name) const {
-    return TextAt(key, name);
-  }
   void SetValue(const std::wstring& key, const wchar_t* name, DWORD type,
                 const std::wstring& text) {
     SetExact(key, name, type, test_support::Utf16Bytes(text + L'\0'));
@@ -392,7 +388,7 @@ class SchemeRegistrationTest : public test_support::ScratchKeyFixture {
     for (const auto& values : {ExpectedRows(kExpectedSchemeValues, proxy),
                                ExpectedRows(kExpectedSettingsValues, proxy)}) {
       for (const RegistrationValue& value : values) {
-        EXPECT_EQ(Value(value.key, value.name), value.data) << value.key << L" " << value.name;
+        EXPECT_EQ(TextAt(value.key, value.name), value.data) << value.key << L" " << value.name;
       }
     }
   }
@@ -401,7 +397,7 @@ class SchemeRegistrationTest : public test_support::ScratchKeyFixture {
     for (const wchar_t* key : test_support::kExpectedOwnedKeys) EXPECT_FALSE(KeyExists(key)) << key;
     for (const RegistrationValue& value : ExpectedRows(kExpectedSettingsValues, L"")) {
       if (OwnerOf(value.key) == nullptr) {
-        EXPECT_EQ(Value(value.key, value.name), L"(absent)") << value.key;
+        EXPECT_EQ(TextAt(value.key, value.name), L"(absent)") << value.key;
       }
     }
   }
@@ -496,7 +492,7 @@ TEST(SchemeRegistrationRulesTest, TheListIsTheExpectedRegistration) {
 TEST_F(SchemeRegistrationTest, RegistersEveryValueExactly) {
   const Outcome outcome = Register(place_, kProxy, false);
   EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
-  // Each of them REG_SZ: Value() names any other type.
+  // Each of them REG_SZ: TextAt() names any other type.
   ExpectRegisteredFor(kProxy);
 
   EXPECT_EQ(Unregister(place_, kProxy).result, Result::kDone);
@@ -600,15 +596,15 @@ TEST_F(SchemeRegistrationTest, UninstallRemovesOnlyWhatNamesThisInstallation) {
     const Outcome outcome = Unregister(place_, kProxy);
     EXPECT_EQ(outcome.result, c.result) << outcome.reason;
     if (c.result == Result::kDone) {
-      EXPECT_EQ(Value(kSchemeKey, L"Another program's"), L"kept");
-      EXPECT_EQ(Value(kSchemeKey, L""), L"(absent)");
-      EXPECT_EQ(Value(kSchemeKey, L"URL Protocol"), L"(absent)");
+      EXPECT_EQ(TextAt(kSchemeKey, L"Another program's"), L"kept");
+      EXPECT_EQ(TextAt(kSchemeKey, L""), L"(absent)");
+      EXPECT_EQ(TextAt(kSchemeKey, L"URL Protocol"), L"(absent)");
       EXPECT_FALSE(KeyExists(std::wstring(kSchemeKey) + L"\\shell"));
       EXPECT_FALSE(KeyExists(std::wstring(kSchemeKey) + L"\\DefaultIcon"));
       EXPECT_FALSE(KeyExists(kProgIdKey));
       EXPECT_FALSE(KeyExists(kCapabilitiesKey));
-      EXPECT_EQ(Value(kRegisteredApplicationsKey, L"Tarnvale Launcher Proxy"), L"(absent)");
-      EXPECT_EQ(Value(kRegisteredApplicationsKey, L"Another application"), L"Software\\Other");
+      EXPECT_EQ(TextAt(kRegisteredApplicationsKey, L"Tarnvale Launcher Proxy"), L"(absent)");
+      EXPECT_EQ(TextAt(kRegisteredApplicationsKey, L"Another application"), L"Software\\Other");
     } else {
       EXPECT_EQ(Snapshot(), before);
     }
@@ -624,8 +620,8 @@ TEST_F(SchemeRegistrationTest, EachPartIsOwnedOnItsOwn) {
   SetCommand(L"\"C:\\Other\\other.exe\" \"%1\"");
   const Outcome outcome = Unregister(place_, kProxy);
   EXPECT_EQ(outcome.result, Result::kLeftAlone) << outcome.reason;
-  EXPECT_EQ(Value(CommandKeyOf(Part::kScheme), L""), L"\"C:\\Other\\other.exe\" \"%1\"");
-  EXPECT_EQ(Value(kSchemeKey, L""), L"URL:Tarnvale Protocol");
+  EXPECT_EQ(TextAt(CommandKeyOf(Part::kScheme), L""), L"\"C:\\Other\\other.exe\" \"%1\"");
+  EXPECT_EQ(TextAt(kSchemeKey, L""), L"URL:Tarnvale Protocol");
   EXPECT_FALSE(KeyExists(kProgIdKey));
   EXPECT_FALSE(KeyExists(kCapabilitiesKey));
 }
@@ -639,8 +635,8 @@ TEST_F(SchemeRegistrationTest, ARegistrationThatCannotBeReadIsLeftAsItIs) {
   EXPECT_THAT(outcome.reason, HasSubstr(L"left as it is"));
   // The Settings entry still named this installation and went; the scheme is as it was.
   EXPECT_FALSE(KeyExists(kProgIdKey));
-  EXPECT_EQ(Value(CommandKeyOf(Part::kScheme), L""), L"(type 4)");
-  EXPECT_EQ(Value(kSchemeKey, L""), L"URL:Tarnvale Protocol");
+  EXPECT_EQ(TextAt(CommandKeyOf(Part::kScheme), L""), L"(type 4)");
+  EXPECT_EQ(TextAt(kSchemeKey, L""), L"URL:Tarnvale Protocol");
   EXPECT_NE(Snapshot(), before_uninstall);
 }
 
@@ -800,11 +796,11 @@ TEST_F(SchemeRegistrationTest, UninstallRemovesWhatItWroteWhateverWasChangedBesi
   SetValue(edit, nullptr, REG_SZ, L"\"C:\\Other\\editor.exe\" \"%1\"");
   outcome = Unregister(place_, kProxy);
   EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
-  EXPECT_EQ(Value(edit, L""), L"\"C:\\Other\\editor.exe\" \"%1\"");
+  EXPECT_EQ(TextAt(edit, L""), L"\"C:\\Other\\editor.exe\" \"%1\"");
   EXPECT_FALSE(KeyExists(std::wstring(kSchemeKey) + L"\\shell\\open"));
   EXPECT_FALSE(KeyExists(std::wstring(kSchemeKey) + L"\\DefaultIcon"));
-  EXPECT_EQ(Value(kSchemeKey, L""), L"(absent)");
-  EXPECT_EQ(Value(kSchemeKey, L"URL Protocol"), L"(absent)");
+  EXPECT_EQ(TextAt(kSchemeKey, L""), L"(absent)");
+  EXPECT_EQ(TextAt(kSchemeKey, L"URL Protocol"), L"(absent)");
   EXPECT_FALSE(KeyExists(kProgIdKey));
 }
 
@@ -855,7 +851,7 @@ TEST_F(SchemeRegistrationTest, TheLinkCheckRepairGoesWithTheProxyItNames) {
     const Outcome outcome = UnregisterLinkCheckRepair(user, kProxy);
     EXPECT_EQ(outcome.result, Result::kDone) << outcome.reason;
     if (c.removed) {
-      EXPECT_EQ(Value(L"User\\Software\\Classes\\tarnvale", launcher_proxy::kLinkCheckRepairValue),
+      EXPECT_EQ(TextAt(L"User\\Software\\Classes\\tarnvale", launcher_proxy::kLinkCheckRepairValue),
                 L"(absent)");
       EXPECT_FALSE(KeyExists(L"User\\Software\\Classes\\tarnvale"));
       EXPECT_FALSE(KeyExists(L"User\\Software\\Tarnvale Launcher Proxy"));
