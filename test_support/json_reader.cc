@@ -1,7 +1,7 @@
 #include "test_support/json_reader.h"
 
+#include <optional>
 #include <set>
-#include <utility>
 
 #include "base/utf.h"
 #include "nlohmann/json.hpp"
@@ -54,7 +54,7 @@ const JsonValue& JsonValue::operator[](const std::string& key) const {
 bool ParseJson(const std::string& utf8, JsonValue& value, std::string& error) {
   // The library keeps the last of two members of one name; the programs must write each once.
   std::vector<std::set<std::string>> keys;
-  std::string repeated;
+  std::optional<std::string> repeated;  // An empty key can be repeated too.
   const Json::parser_callback_t note_keys = [&](int, Json::parse_event_t event, Json& parsed) {
     if (event == Json::parse_event_t::object_start) keys.emplace_back();
     if (event == Json::parse_event_t::object_end) keys.pop_back();
@@ -71,8 +71,8 @@ bool ParseJson(const std::string& utf8, JsonValue& value, std::string& error) {
     error = e.what();
     return false;
   }
-  if (!repeated.empty()) {
-    error = "repeated key \"" + repeated + "\"";
+  if (repeated) {
+    error = "repeated key \"" + *repeated + "\"";
     return false;
   }
   value = FromJson(parsed);

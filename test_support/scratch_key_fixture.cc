@@ -1,6 +1,7 @@
 #include "test_support/scratch_key_fixture.h"
 
 #include "base/win/registry_value.h"
+#include "test_support/exact_registry_value.h"
 
 namespace test_support {
 
@@ -35,10 +36,7 @@ void ScratchKeyFixture::SetExact(const std::wstring& subkey, const wchar_t* name
                                  const std::vector<BYTE>& data) {
   base::win::RegistryKey key;
   ASSERT_EQ(key.Create(root(), subkey, KEY_SET_VALUE), ERROR_SUCCESS) << subkey;
-  ASSERT_EQ(key.WriteValue(name == nullptr ? std::wstring() : std::wstring(name), type, data.data(),
-                           static_cast<DWORD>(data.size())),
-            ERROR_SUCCESS)
-      << subkey;
+  ASSERT_EQ(SetExactValue(key.Get(), name, type, data), ERROR_SUCCESS) << subkey;
 }
 
 }  // namespace test_support

@@ -28,9 +28,7 @@ void WriteValue(HKEY root, const std::wstring& path, const wchar_t* name, DWORD 
                 const std::vector<BYTE>& data) {
   base::win::RegistryKey key;
   ASSERT_EQ(key.Create(root, path, KEY_SET_VALUE | KEY_WOW64_64KEY), ERROR_SUCCESS);
-  ASSERT_EQ(key.WriteValue(name == nullptr ? std::wstring() : std::wstring(name), type, data.data(),
-                           static_cast<DWORD>(data.size())),
-            ERROR_SUCCESS);
+  ASSERT_EQ(SetExactValue(key.Get(), name, type, data), ERROR_SUCCESS);
 }
 
 // Whether |key| is |owned| or below it.

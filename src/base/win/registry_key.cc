@@ -12,10 +12,6 @@ constexpr DWORD kMaxValueNameChars = 16384;
 
 const wchar_t* ValueName(const std::wstring& name) { return name.empty() ? nullptr : name.c_str(); }
 
-bool IsGone(LSTATUS status) {
-  return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND;
-}
-
 }  // namespace
 
 LSTATUS RegistryKey::Open(HKEY root, const std::wstring& path, REGSAM access) {
@@ -109,7 +105,7 @@ LSTATUS RegistryKey::DeleteValue(const std::wstring& name) {
 
 LSTATUS RegistryKey::DeleteTree(const std::wstring& path) {
   const LSTATUS status = ::RegDeleteTreeW(key_.Get(), path.empty() ? nullptr : path.c_str());
-  return IsGone(status) ? ERROR_SUCCESS : status;
+  return IsNotFound(status) ? ERROR_SUCCESS : status;
 }
 
 LSTATUS RegistryKey::DeleteSubkey(const std::wstring& path, REGSAM view) {
@@ -167,20 +163,20 @@ LSTATUS DeleteRegistryTree(HKEY root, const std::wstring& path, REGSAM view) {
   RegistryKey key;
   LSTATUS status = key.Open(
       root, path, DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | view);
-  if (IsGone(status)) return ERROR_SUCCESS;
+  if (IsNotFound(status)) return ERROR_SUCCESS;
   if (status != ERROR_SUCCESS) return status;
   status = key.DeleteTree(std::wstring());
   key.Close();
   if (status != ERROR_SUCCESS) return status;
   status = ::RegDeleteKeyExW(root, path.c_str(), view, 0);
-  return IsGone(status) ? ERROR_SUCCESS : status;
+  return IsNotFound(status) ? ERROR_SUCCESS : status;
 }
 
 LSTATUS DeleteRegistryTreeByKeys(HKEY root, const std::wstring& path, REGSAM view) {
   {
     RegistryKey key;
     const LSTATUS status = key.Open(root, path, KEY_ENUMERATE_SUB_KEYS | view);
-    if (IsGone(status)) return ERROR_SUCCESS;
+    if (IsNotFound(status)) return ERROR_SUCCESS;
     if (status != ERROR_SUCCESS) return status;
     LSTATUS listed = ERROR_SUCCESS;
     for (const std::wstring& child : key.SubkeyNames(&listed)) {
@@ -192,7 +188,7 @@ LSTATUS DeleteRegistryTreeByKeys(HKEY root, const std::wstring& path, REGSAM vie
     if (listed != ERROR_SUCCESS) return listed;
   }
   const LSTATUS status = ::RegDeleteKeyExW(root, path.c_str(), view, 0);
-  return IsGone(status) ? ERROR_SUCCESS : status;
+  return IsNotFound(status) ? ERROR_SUCCESS : status;
 }
 
 }  // namespace win

@@ -5,9 +5,7 @@ namespace win {
 
 StringValueFault ClassifyStringValue(LSTATUS status, DWORD type, DWORD byte_count, DWORD max_bytes,
                                      bool last_unit_is_zero) {
-  if (status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) {
-    return StringValueFault::kMissing;
-  }
+  if (IsNotFound(status)) return StringValueFault::kMissing;
   if (status == ERROR_MORE_DATA || (status == ERROR_SUCCESS && byte_count > max_bytes)) {
     return StringValueFault::kTooLong;
   }

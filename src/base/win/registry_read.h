@@ -26,6 +26,11 @@ enum class StringValueFault {
   kUnterminated,  // The last stored unit is not 0.
 };
 
+// Whether |status| says that the key or value is not there: a missing value, key or parent key.
+inline bool IsNotFound(LSTATUS status) {
+  return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND;
+}
+
 // The fault of a value that a query answered with |status|, |type| and |byte_count| (the size
 // stored, also when the data did not fit), for a reader whose buffer holds |max_bytes|, its
 // terminator included. |last_unit_is_zero|: whether the data read ends in a 0 unit (looked at only

@@ -34,9 +34,7 @@ RegistryValue ReadRegistryValueAt(HKEY root, const std::wstring& subkey, REGSAM 
   return ReadRegistryValue(key.Get(), name);
 }
 
-bool IsMissing(const RegistryValue& value) {
-  return value.status == ERROR_FILE_NOT_FOUND || value.status == ERROR_PATH_NOT_FOUND;
-}
+bool IsMissing(const RegistryValue& value) { return IsNotFound(value.status); }
 
 bool EndsWithTerminator(const RegistryValue& value) {
   const size_t size = value.data.size();
