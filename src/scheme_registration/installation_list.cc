@@ -12,11 +12,6 @@
 namespace scheme_registration {
 namespace {
 
-bool OnDisk(const std::wstring& proxy) {
-  FileIdentity identity;
-  return IdentifyFile(proxy, identity);
-}
-
 using base::win::EqualIgnoringCase;
 using base::win::RegistryKey;
 
