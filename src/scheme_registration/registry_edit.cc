@@ -95,6 +95,20 @@ void RegistryWrite::Undo() {
   changed_ = false;
 }
 
+LSTATUS DeleteKeyIfEmpty(const RegistryPlace& place, const std::wstring& key_path, bool* deleted) {
+  if (deleted != nullptr) *deleted = false;
+  {
+    RegistryKey key;
+    if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
+        !key.IsEmpty()) {
+      return ERROR_SUCCESS;
+    }
+  }
+  const LSTATUS status = base::win::DeleteRegistryKey(place.root, key_path, place.view);
+  if (deleted != nullptr) *deleted = status == ERROR_SUCCESS;
+  return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
+}
+
 bool RemoveValues(const RegistryPlace& place, const std::vector<RegistrationValue>& values,
                   const std::vector<RegistrationValue>& also_ours,
                   const std::vector<std::wstring>& keys, std::wstring& reason) {
@@ -121,15 +135,8 @@ bool RemoveValues(const RegistryPlace& place, const std::vector<RegistrationValu
     }
   }
   for (const std::wstring& key_path : keys) {
-    {
-      RegistryKey key;
-      if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
-          !key.IsEmpty()) {
-        continue;
-      }
-    }
-    const LSTATUS status = base::win::DeleteRegistryKey(place.root, key_path, place.view);
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+    const LSTATUS status = DeleteKeyIfEmpty(place, key_path);
+    if (status != ERROR_SUCCESS) {
       reason =
           L"cannot remove the empty key " + key_path + L" (error " + std::to_wstring(status) + L")";
       return false;

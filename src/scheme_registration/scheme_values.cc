@@ -9,6 +9,7 @@
 #include "base/win/registry_key.h"
 #include "base/win/registry_value.h"
 #include "scheme_registration/registration_values.h"
+#include "scheme_registration/registry_edit.h"
 
 namespace scheme_registration {
 namespace {
@@ -212,15 +213,9 @@ bool PutBackSchemeValues(const RegistryPlace& place, const std::wstring& saved, 
   // The keys the values put back leave empty (a scheme saved without DefaultIcon) go, as an
   // uninstall removes them.
   for (const std::wstring& key_path : KeysOf(Part::kScheme)) {
-    base::win::RegistryKey key;
-    if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
-        !key.IsEmpty()) {
-      continue;
-    }
-    key.Close();
-    if (base::win::DeleteRegistryKey(place.root, key_path, place.view) == ERROR_SUCCESS) {
-      changed = true;
-    }
+    bool deleted = false;
+    DeleteKeyIfEmpty(place, key_path, &deleted);
+    if (deleted) changed = true;
   }
   return all_put_back;
 }
