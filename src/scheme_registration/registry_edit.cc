@@ -8,12 +8,6 @@
 namespace scheme_registration {
 namespace {
 
-std::wstring Failure(const wchar_t* what, const RegistrationValue& value, LSTATUS status) {
-  return std::wstring(what) + L" " + value.key + L" [" +
-         (value.name.empty() ? std::wstring(L"(default)") : value.name) + L"] (error " +
-         std::to_wstring(status) + L")";
-}
-
 using base::win::EqualIgnoringCase;
 using base::win::RegistryKey;
 using base::win::RegistryValue;
@@ -42,7 +36,7 @@ bool RegistryWrite::WriteOne(const RegistrationValue& value, std::wstring& reaso
     status =
         key.Create(place_.root, level, KEY_QUERY_VALUE | KEY_SET_VALUE | place_.view, 0, &created);
     if (status != ERROR_SUCCESS) {
-      reason = Failure(L"cannot create or open", value, status);
+      reason = ValueFailure(L"cannot create or open", value, status);
       return false;
     }
     if (created) created_keys_.push_back(level);
@@ -52,7 +46,7 @@ bool RegistryWrite::WriteOne(const RegistrationValue& value, std::wstring& reaso
   // What is there is kept whole, however long, to be put back by the undo.
   const RegistryValue held = key.ReadValue(value.name, base::win::kAnyValueBytes);
   if (held.status != ERROR_SUCCESS && held.status != ERROR_FILE_NOT_FOUND) {
-    reason = Failure(L"cannot read what is there in", value, held.status);
+    reason = ValueFailure(L"cannot read what is there in", value, held.status);
     return false;
   }
   Previous previous;
@@ -69,7 +63,7 @@ bool RegistryWrite::WriteOne(const RegistrationValue& value, std::wstring& reaso
   }
   status = key.WriteString(value.name, value.data);
   if (status != ERROR_SUCCESS) {
-    reason = Failure(L"cannot write", value, status);
+    reason = ValueFailure(L"cannot write", value, status);
     return false;
   }
   previous_.push_back(std::move(previous));
@@ -95,6 +89,12 @@ void RegistryWrite::Undo() {
   changed_ = false;
 }
 
+std::wstring ValueFailure(const wchar_t* what, const RegistrationValue& value, LSTATUS status) {
+  return std::wstring(what) + L" " + value.key + L" [" +
+         (value.name.empty() ? std::wstring(L"(default)") : value.name) + L"] (error " +
+         std::to_wstring(status) + L")";
+}
+
 LSTATUS DeleteKeyIfEmpty(const RegistryPlace& place, const std::wstring& key_path, bool* deleted) {
   if (deleted != nullptr) *deleted = false;
   {
@@ -118,7 +118,7 @@ bool RemoveValues(const RegistryPlace& place, const std::vector<RegistrationValu
     LSTATUS status = key.Open(place.root, it->key, KEY_QUERY_VALUE | KEY_SET_VALUE | place.view);
     if (status == ERROR_FILE_NOT_FOUND) continue;
     if (status != ERROR_SUCCESS) {
-      reason = Failure(L"cannot open", *it, status);
+      reason = ValueFailure(L"cannot open", *it, status);
       return false;
     }
     std::wstring held;
@@ -130,7 +130,7 @@ bool RemoveValues(const RegistryPlace& place, const std::vector<RegistrationValu
     if (!ours) continue;
     status = key.DeleteValue(it->name);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-      reason = Failure(L"cannot remove", *it, status);
+      reason = ValueFailure(L"cannot remove", *it, status);
       return false;
     }
   }

@@ -139,12 +139,6 @@ bool DecodedAll(const std::wstring& saved, std::vector<SavedValue>& values) {
   return true;
 }
 
-std::wstring Failure(const wchar_t* what, const RegistrationValue& where, LSTATUS status) {
-  return std::wstring(what) + L" " + where.key + L" [" +
-         (where.name.empty() ? std::wstring(L"(default)") : where.name) + L"] (error " +
-         std::to_wstring(status) + L")";
-}
-
 // Puts |value| back at |where|; |changed| is set when it differed.
 bool PutBack(const RegistryPlace& place, const RegistrationValue& where, const SavedValue& value,
              bool& changed, std::wstring& reason) {
@@ -167,7 +161,7 @@ bool PutBack(const RegistryPlace& place, const RegistrationValue& where, const S
     if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
   }
   if (status != ERROR_SUCCESS) {
-    reason = Failure(value.present ? L"cannot write" : L"cannot remove", where, status);
+    reason = ValueFailure(value.present ? L"cannot write" : L"cannot remove", where, status);
     return false;
   }
   changed = true;
