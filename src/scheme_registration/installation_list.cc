@@ -7,31 +7,14 @@
 #include "base/win/ignoring_case.h"
 #include "base/win/registry_key.h"
 #include "scheme_registration/registration_values.h"
+#include "scheme_registration/registry_edit.h"
 #include "scheme_registration/same_file.h"
 
 namespace scheme_registration {
 namespace {
 
-bool OnDisk(const std::wstring& proxy) {
-  FileIdentity identity;
-  return IdentifyFile(proxy, identity);
-}
-
 using base::win::EqualIgnoringCase;
 using base::win::RegistryKey;
-
-// A key left with no value and no subkey is deleted; false only when that fails.
-bool DeleteIfEmpty(const RegistryPlace& place, const std::wstring& key_path) {
-  {
-    RegistryKey key;
-    if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
-        !key.IsEmpty()) {
-      return true;
-    }
-  }
-  const LSTATUS status = base::win::DeleteRegistryKey(place.root, key_path, place.view);
-  return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
-}
 
 }  // namespace
 
@@ -128,7 +111,10 @@ bool InstallationList::Save(std::wstring& reason) {
   key.Close();
   removed_.clear();
   recorded_.clear();
-  if (!DeleteIfEmpty(place_, key_path) || !DeleteIfEmpty(place_, ApplicationKey())) saved = false;
+  if (DeleteKeyIfEmpty(place_, key_path) != ERROR_SUCCESS ||
+      DeleteKeyIfEmpty(place_, ApplicationKey()) != ERROR_SUCCESS) {
+    saved = false;
+  }
   if (!saved) reason = L"the list of installations is not saved entirely";
   return saved;
 }

@@ -8,12 +8,6 @@
 namespace scheme_registration {
 namespace {
 
-std::wstring Failure(const wchar_t* what, const RegistrationValue& value, LSTATUS status) {
-  return std::wstring(what) + L" " + value.key + L" [" +
-         (value.name.empty() ? std::wstring(L"(default)") : value.name) + L"] (error " +
-         std::to_wstring(status) + L")";
-}
-
 using base::win::EqualIgnoringCase;
 using base::win::RegistryKey;
 using base::win::RegistryValue;
@@ -42,7 +36,7 @@ bool RegistryWrite::WriteOne(const RegistrationValue& value, std::wstring& reaso
     status =
         key.Create(place_.root, level, KEY_QUERY_VALUE | KEY_SET_VALUE | place_.view, 0, &created);
     if (status != ERROR_SUCCESS) {
-      reason = Failure(L"cannot create or open", value, status);
+      reason = ValueFailure(L"cannot create or open", value, status);
       return false;
     }
     if (created) created_keys_.push_back(level);
@@ -52,7 +46,7 @@ bool RegistryWrite::WriteOne(const RegistrationValue& value, std::wstring& reaso
   // What is there is kept whole, however long, to be put back by the undo.
   const RegistryValue held = key.ReadValue(value.name, base::win::kAnyValueBytes);
   if (held.status != ERROR_SUCCESS && held.status != ERROR_FILE_NOT_FOUND) {
-    reason = Failure(L"cannot read what is there in", value, held.status);
+    reason = ValueFailure(L"cannot read what is there in", value, held.status);
     return false;
   }
   Previous previous;
@@ -69,7 +63,7 @@ bool RegistryWrite::WriteOne(const RegistrationValue& value, std::wstring& reaso
   }
   status = key.WriteString(value.name, value.data);
   if (status != ERROR_SUCCESS) {
-    reason = Failure(L"cannot write", value, status);
+    reason = ValueFailure(L"cannot write", value, status);
     return false;
   }
   previous_.push_back(std::move(previous));
@@ -95,6 +89,26 @@ void RegistryWrite::Undo() {
   changed_ = false;
 }
 
+std::wstring ValueFailure(const wchar_t* what, const RegistrationValue& value, LSTATUS status) {
+  return std::wstring(what) + L" " + value.key + L" [" +
+         (value.name.empty() ? std::wstring(L"(default)") : value.name) + L"] (error " +
+         std::to_wstring(status) + L")";
+}
+
+LSTATUS DeleteKeyIfEmpty(const RegistryPlace& place, const std::wstring& key_path, bool* deleted) {
+  if (deleted != nullptr) *deleted = false;
+  {
+    RegistryKey key;
+    if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
+        !key.IsEmpty()) {
+      return ERROR_SUCCESS;
+    }
+  }
+  const LSTATUS status = base::win::DeleteRegistryKey(place.root, key_path, place.view);
+  if (deleted != nullptr) *deleted = status == ERROR_SUCCESS;
+  return status == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : status;
+}
+
 bool RemoveValues(const RegistryPlace& place, const std::vector<RegistrationValue>& values,
                   const std::vector<RegistrationValue>& also_ours,
                   const std::vector<std::wstring>& keys, std::wstring& reason) {
@@ -104,7 +118,7 @@ bool RemoveValues(const RegistryPlace& place, const std::vector<RegistrationValu
     LSTATUS status = key.Open(place.root, it->key, KEY_QUERY_VALUE | KEY_SET_VALUE | place.view);
     if (status == ERROR_FILE_NOT_FOUND) continue;
     if (status != ERROR_SUCCESS) {
-      reason = Failure(L"cannot open", *it, status);
+      reason = ValueFailure(L"cannot open", *it, status);
       return false;
     }
     std::wstring held;
@@ -116,20 +130,13 @@ bool RemoveValues(const RegistryPlace& place, const std::vector<RegistrationValu
     if (!ours) continue;
     status = key.DeleteValue(it->name);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-      reason = Failure(L"cannot remove", *it, status);
+      reason = ValueFailure(L"cannot remove", *it, status);
       return false;
     }
   }
   for (const std::wstring& key_path : keys) {
-    {
-      RegistryKey key;
-      if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
-          !key.IsEmpty()) {
-        continue;
-      }
-    }
-    const LSTATUS status = base::win::DeleteRegistryKey(place.root, key_path, place.view);
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+    const LSTATUS status = DeleteKeyIfEmpty(place, key_path);
+    if (status != ERROR_SUCCESS) {
       reason =
           L"cannot remove the empty key " + key_path + L" (error " + std::to_wstring(status) + L")";
       return false;

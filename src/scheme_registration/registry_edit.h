@@ -44,6 +44,16 @@ class RegistryWrite {
   bool changed_ = false;
 };
 
+// "<what> <key> [<name>] (error <status>)", the default value named "(default)": how a failure
+// on one value is told.
+std::wstring ValueFailure(const wchar_t* what, const RegistrationValue& value, LSTATUS status);
+
+// Deletes |key_path| below |place| when it holds no value and no subkey. ERROR_SUCCESS also when
+// it cannot be opened, is not empty or is gone by then; |deleted|, when given, says whether this
+// call deleted it.
+LSTATUS DeleteKeyIfEmpty(const RegistryPlace& place, const std::wstring& key_path,
+                         bool* deleted = nullptr);
+
 // Removes the values of |values| that hold what is listed (the letter case aside), or what
 // |also_ours| lists for them (the same values written for another spelling of the proxy's path),
 // going through them last to first; the last listed one, the command, whose owner the caller has

@@ -93,6 +93,11 @@ bool IdentifyFile(const std::wstring& path, FileIdentity& identity) {
   return true;
 }
 
+bool OnDisk(const std::wstring& path) {
+  FileIdentity identity;
+  return IdentifyFile(path, identity);
+}
+
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b) {
   return a.kind == b.kind && a.volume == b.volume && std::memcmp(a.id, b.id, sizeof(a.id)) == 0;
 }

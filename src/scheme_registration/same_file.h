@@ -31,6 +31,9 @@ struct FileIdentity {
 // Whether |path| names an existing file (not a folder), and what it is.
 bool IdentifyFile(const std::wstring& path, FileIdentity& identity);
 
+// Whether |path| names an existing file (not a folder), as IdentifyFile finds it.
+bool OnDisk(const std::wstring& path);
+
 // The same file: the same kind of ID, on the same volume, with the same ID.
 bool SameIdentity(const FileIdentity& a, const FileIdentity& b);
 

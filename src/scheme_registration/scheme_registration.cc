@@ -25,11 +25,6 @@ const wchar_t* NameOf(Part part) {
 
 Outcome Failed(std::wstring reason) { return Outcome{Result::kFailed, std::move(reason)}; }
 
-bool OnDisk(const std::wstring& path) {
-  FileIdentity identity;
-  return IdentifyFile(path, identity);
-}
-
 // |proxy| as the registration names it: a full path, normalised, of a TarnvaleLauncherProxy.exe.
 bool CheckProxyPath(const std::wstring& proxy, std::wstring& normalized, std::wstring& reason) {
   normalized = NormalizedFullPath(proxy);

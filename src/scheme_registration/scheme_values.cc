@@ -9,6 +9,7 @@
 #include "base/win/registry_key.h"
 #include "base/win/registry_value.h"
 #include "scheme_registration/registration_values.h"
+#include "scheme_registration/registry_edit.h"
 
 namespace scheme_registration {
 namespace {
@@ -138,12 +139,6 @@ bool DecodedAll(const std::wstring& saved, std::vector<SavedValue>& values) {
   return true;
 }
 
-std::wstring Failure(const wchar_t* what, const RegistrationValue& where, LSTATUS status) {
-  return std::wstring(what) + L" " + where.key + L" [" +
-         (where.name.empty() ? std::wstring(L"(default)") : where.name) + L"] (error " +
-         std::to_wstring(status) + L")";
-}
-
 // Puts |value| back at |where|; |changed| is set when it differed.
 bool PutBack(const RegistryPlace& place, const RegistrationValue& where, const SavedValue& value,
              bool& changed, std::wstring& reason) {
@@ -166,7 +161,7 @@ bool PutBack(const RegistryPlace& place, const RegistrationValue& where, const S
     if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
   }
   if (status != ERROR_SUCCESS) {
-    reason = Failure(value.present ? L"cannot write" : L"cannot remove", where, status);
+    reason = ValueFailure(value.present ? L"cannot write" : L"cannot remove", where, status);
     return false;
   }
   changed = true;
@@ -212,15 +207,9 @@ bool PutBackSchemeValues(const RegistryPlace& place, const std::wstring& saved, 
   // The keys the values put back leave empty (a scheme saved without DefaultIcon) go, as an
   // uninstall removes them.
   for (const std::wstring& key_path : KeysOf(Part::kScheme)) {
-    base::win::RegistryKey key;
-    if (key.Open(place.root, key_path, KEY_QUERY_VALUE | place.view) != ERROR_SUCCESS ||
-        !key.IsEmpty()) {
-      continue;
-    }
-    key.Close();
-    if (base::win::DeleteRegistryKey(place.root, key_path, place.view) == ERROR_SUCCESS) {
-      changed = true;
-    }
+    bool deleted = false;
+    DeleteKeyIfEmpty(place, key_path, &deleted);
+    if (deleted) changed = true;
   }
   return all_put_back;
 }
