@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/utf.h"
 #include "base/win/ignoring_case.h"
 #include "link_check/advice.h"
 #include "link_check/console_output.h"
