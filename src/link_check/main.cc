@@ -11,7 +11,6 @@
 #include "link_check/json_report.h"
 #include "link_check/player_mode.h"
 #include "link_check/report.h"
-#include "link_check/report_file.h"
 #include "link_check/start_context.h"
 #include "link_check/text_escape.h"
 

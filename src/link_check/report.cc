@@ -1,9 +1,9 @@
 #include "link_check/report.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "base/utf.h"
 #include "base/win/ignoring_case.h"
 #include "link_check/advice.h"
 #include "link_check/console_output.h"
@@ -101,8 +101,8 @@ std::wstring NextStep(const Findings& findings, const RepairPlan& preview, bool 
   std::vector<const Finding*> rest;
   for (const Finding& finding : findings) {
     if (finding.verdict != Verdict::kProblem) continue;
-    bool mends = false;
-    for (const std::wstring& key : changed) mends = mends || (!key.empty() && key == finding.key);
+    const bool mends = !finding.key.empty() &&
+                       std::find(changed.begin(), changed.end(), finding.key) != changed.end();
     (mends && !repair_run ? mended : rest).push_back(&finding);
   }
   const size_t problems = mended.size() + rest.size();

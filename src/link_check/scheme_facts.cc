@@ -93,9 +93,14 @@ bool HasUsableCommand(const ClassKeyFacts& key) {
          FindStringValueFault(key.command, kMaxValueBytesRead) == StringValueFault::kNone;
 }
 
+bool StartsTheProxy(const scheme_registration::CommandParts& parsed,
+                    const ProgramIdentity& program) {
+  return program.exists && IsProxy(program) &&
+         parsed.link == scheme_registration::CommandParts::Link::kQuoted;
+}
+
 bool StartsTheProxy(const ClassKeyFacts& key) {
-  return HasUsableCommand(key) && key.program.exists && IsProxy(key.program) &&
-         key.parsed.link == scheme_registration::CommandParts::Link::kQuoted;
+  return HasUsableCommand(key) && StartsTheProxy(key.parsed, key.program);
 }
 
 std::wstring RepairMarkProxy(const ClassKeyFacts& key) {

@@ -32,7 +32,11 @@ struct ClassKeyFacts {
 
 // Whether the key's command is a string the shell can run.
 bool HasUsableCommand(const ClassKeyFacts& key);
-// Whether the key's command starts the proxy, an existing file, with the link in quotes.
+// Whether a command, by its parts and the program it names, starts the proxy, an existing file,
+// with the link in quotes.
+bool StartsTheProxy(const scheme_registration::CommandParts& parsed,
+                    const ProgramIdentity& program);
+// Whether the key's command is usable and StartsTheProxy.
 bool StartsTheProxy(const ClassKeyFacts& key);
 // The proxy a repair mark names, when the key has one that is a usable string; empty otherwise.
 std::wstring RepairMarkProxy(const ClassKeyFacts& key);

@@ -7,7 +7,6 @@
 
 #include "base/win/registry_key.h"
 #include "base/win/system_library.h"
-#include "link_check/string_value_fault.h"
 #include "scheme_registration/scheme_names.h"
 
 namespace link_check {

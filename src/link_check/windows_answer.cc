@@ -51,8 +51,7 @@ WindowsAnswer WindowsView(const SchemeFacts& facts) {
 
 bool AnswerOpensLinksInTheProxy(const WindowsAnswer& answer, const SchemeFacts& facts) {
   const bool opens = answer.registered && answer.url_protocol && answer.has_command &&
-                     answer.program.exists && IsProxy(answer.program) &&
-                     answer.parsed.link == scheme_registration::CommandParts::Link::kQuoted;
+                     StartsTheProxy(answer.parsed, answer.program);
   if (!opens || !answer.inferred) return opens;
   const UserChoiceFacts* choice = DecidingChoice(facts);
   if (!choice) return true;
