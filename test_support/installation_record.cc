@@ -55,6 +55,11 @@ DWORD WriteInstallationRecordUnguarded(const std::wstring& programs_folder, DWOR
   return WriteAs64BitProgram(type, data);
 }
 
+std::wstring RecordedInstallFolder() {
+  return ReadRegistryString(HKEY_LOCAL_MACHINE, kInstallKey, kInstallFolderValue, KEY_WOW64_32KEY)
+      .value;
+}
+
 bool InstallationRecordKeyExists(REGSAM view) {
   return RegistryKeyExists(HKEY_LOCAL_MACHINE, kInstallKey, view);
 }

@@ -27,6 +27,10 @@ enum class RecordWriter {
 DWORD WriteInstallationRecordUnguarded(const std::wstring& programs_folder, DWORD type,
                                        const std::vector<BYTE>& data, RecordWriter writer);
 
+// The folder the record holds, as the proxy reads it (HKLM, 32-bit view), up to its first
+// terminator; empty when there is none.
+std::wstring RecordedInstallFolder();
+
 // Whether the record's key is present in |view| (KEY_WOW64_32KEY or KEY_WOW64_64KEY).
 bool InstallationRecordKeyExists(REGSAM view);
 

@@ -21,6 +21,9 @@ class InstallerFixture : public InstallationFixture {
   StandInProcesses launchers_;
 };
 
+// Opens kLink (test_names.h) through the shell: |proxy| must start the launcher with it.
+void ExpectLinkReaches(const std::wstring& proxy);
+
 }  // namespace test_support
 
 #endif  // TEST_SUPPORT_INSTALLER_FIXTURE_H_

@@ -14,11 +14,19 @@ namespace test_support {
 struct SampleInstaller {
   const wchar_t* silent;         // the tool's usual switches, for setup and its uninstaller
   const wchar_t* uninstall_key;  // HKLM, 32-bit view: both are 32-bit installers
+  // The switch that installs into |folder|, as a user types it.
+  std::wstring (*folder_switch)(const std::wstring& folder);
 };
 
-inline constexpr SampleInstaller kNsisSample = {L"/S", kNsisSampleUninstallKey};
+// NSIS takes /D= last and unquoted.
+inline std::wstring NsisFolderSwitch(const std::wstring& folder) { return L"/D=" + folder; }
+inline std::wstring InnoFolderSwitch(const std::wstring& folder) {
+  return L"/DIR=\"" + folder + L"\"";
+}
+
+inline constexpr SampleInstaller kNsisSample = {L"/S", kNsisSampleUninstallKey, NsisFolderSwitch};
 inline constexpr SampleInstaller kInnoSample = {L"/VERYSILENT /SUPPRESSMSGBOXES /NORESTART",
-                                                kInnoSampleUninstallKey};
+                                                kInnoSampleUninstallKey, InnoFolderSwitch};
 
 // |name| of the sample's Uninstall entry.
 RegistryString UninstallValue(const SampleInstaller& sample, const wchar_t* name);

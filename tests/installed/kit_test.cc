@@ -23,13 +23,13 @@
 #include "gtest/gtest.h"
 #include "launcher_proxy/running_process_lookup.h"
 #include "scheme_registration/scheme_names.h"
+#include "test_support/installation_record.h"
 #include "test_support/installed_package.h"
 #include "test_support/installer_fixture.h"
 #include "test_support/machine_snapshot.h"
 #include "test_support/package_names.h"
 #include "test_support/registry_key.h"
 #include "test_support/sample_installers.h"
-#include "test_support/shell_open.h"
 #include "test_support/test_names.h"
 #include "test_support/test_scheme.h"
 
@@ -37,8 +37,6 @@ namespace test_support {
 namespace {
 
 using base::WideToUtf8;
-using launcher_proxy::kExitLauncherStarted;
-using launcher_proxy::kInstallFolderValue;
 using launcher_proxy::kInstallKey;
 using launcher_proxy::kLauncherFileName;
 using launcher_proxy::kProxyFileName;
@@ -55,30 +53,23 @@ struct Kit {
   const wchar_t* next_release;    // the same kit at TARNVALE_NEXT_VERSION, beside the tests
   const char* missing;            // why the build made no installer, or empty
   SampleInstaller sample;         // its silent switches and Uninstall entry
-  std::wstring (*folder_switch)(const std::wstring& folder);
   const wchar_t* takeover;
 };
 
 // Test names and failures show the kit by its name.
 void PrintTo(const Kit& kit, std::ostream* out) { *out << kit.name; }
 
-// The folder as a user types it: NSIS takes /D= last and unquoted.
-std::wstring NsisFolder(const std::wstring& folder) { return L"/D=" + folder; }
-std::wstring InnoFolder(const std::wstring& folder) { return L"/DIR=\"" + folder + L"\""; }
-
 const Kit kNsis = {"NSIS",
                    TARNVALE_NSIS_SAMPLE_NAME,
                    L"kit-tests\\TarnvaleLauncherProxy-" TARNVALE_NEXT_VERSION L"-nsis-sample.exe",
                    TARNVALE_NSIS_MISSING,
                    kNsisSample,
-                   NsisFolder,
                    L"/TAKESCHEME=1"};
 const Kit kInno = {"InnoSetup",
                    TARNVALE_INNO_SAMPLE_NAME,
                    L"kit-tests\\TarnvaleLauncherProxy-" TARNVALE_NEXT_VERSION L"-inno-sample.exe",
                    TARNVALE_INNO_MISSING,
                    kInnoSample,
-                   InnoFolder,
                    L"/TAKESCHEME=1"};
 const Kit kKits[] = {kNsis, kInno};
 
@@ -144,16 +135,6 @@ size_t FoldersInTempHoldingTheDll() {
   return count;
 }
 
-// Opens a link through the shell: |proxy| must start the launcher with it.
-void ExpectLinkReaches(const std::wstring& proxy) {
-  const ShellOpenResult opened = OpenThroughShell(kLink);
-  ASSERT_TRUE(opened.opened) << "ShellExecuteExW error " << opened.error;
-  EXPECT_EQ(opened.exit_code, ExitCode(kExitLauncherStarted));
-  const std::optional<LauncherReport> record = WaitForLauncherReport();
-  ASSERT_TRUE(record.has_value()) << "no launcher started";
-  EXPECT_EQ(record->argv, (std::vector<std::wstring>{proxy, kLink}));
-}
-
 // Nothing of a kit's installation left in |folder|: the proxy, the DLL, and then the folder
 // itself, which goes last, once the uninstaller's copy has deleted the uninstaller.
 void ExpectFolderEmptiedAndGone(const std::wstring& folder) {
@@ -168,11 +149,6 @@ void ExpectNothingRegistered() {
   ExpectNoRegistration();
   EXPECT_FALSE(SchemeRegistered(KEY_WOW64_32KEY));
   EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kPackageKey, KEY_WOW64_64KEY));
-}
-
-// The installation record as the proxy reads it: HKLM, the 32-bit view.
-RegistryString InstallationRecord() {
-  return ReadRegistryString(HKEY_LOCAL_MACHINE, kInstallKey, kInstallFolderValue, KEY_WOW64_32KEY);
 }
 
 // Inno Setup's setup log (/LOG=<file>), its NULs dropped.
@@ -216,7 +192,7 @@ TEST_P(KitTest, InstallsRegistersAndUninstallsOnlyWhatItAdded) {
   EXPECT_TRUE(ReadFileBytes(Proxy()) == ReadFileBytes(ProxyExe())) << "not the exe just built";
   EXPECT_EQ(UninstallValue(GetParam().sample, L"DisplayName").value, kProductDisplayName);
   ExpectRegistrationFor(Proxy());
-  EXPECT_EQ(InstallationRecord().value, ProgramFilesInstallFolder());
+  EXPECT_EQ(RecordedInstallFolder(), ProgramFilesInstallFolder());
 
   OpenLinkAndKeepTheLauncher(kLink);
   if (HasFatalFailure()) return;
@@ -264,7 +240,7 @@ TEST_P(KitTest, EveryFolderRegistersTheExactQuotedCommandAndUninstallRemovesIt) 
     SCOPED_TRACE(f.what);
     StartAfresh();
     InstallLauncherIn(ProgramFilesInstallFolder());
-    ASSERT_TRUE(Install(GetParam().folder_switch(f.typed)));
+    ASSERT_TRUE(Install(GetParam().sample.folder_switch(f.typed)));
     const std::wstring proxy = ProxyIn(f.folder);
     EXPECT_TRUE(PathExists(proxy)) << WideToUtf8(proxy);
     ExpectRegistrationFor(proxy);
@@ -361,14 +337,14 @@ TEST_P(KitTest, TheInstallationRecordNamesTheFolderAndOnlyItsOwnGoes) {
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.what);
     StartAfresh();
-    ASSERT_TRUE(Install(row.typed.empty() ? L"" : GetParam().folder_switch(row.typed)));
-    EXPECT_EQ(InstallationRecord().value, row.recorded);
+    ASSERT_TRUE(Install(row.typed.empty() ? L"" : GetParam().sample.folder_switch(row.typed)));
+    EXPECT_EQ(RecordedInstallFolder(), row.recorded);
     InstallLauncherIn(row.recorded);
     ExpectLinkReaches(ProxyIn(row.recorded.substr(0, row.recorded.size() - 1)));
     if (row.rewritten) RecordInstallationFolder(other);
     Uninstall();
     if (row.rewritten) {
-      EXPECT_EQ(InstallationRecord().value, other) << "another installation's record changed";
+      EXPECT_EQ(RecordedInstallFolder(), other) << "another installation's record changed";
     } else {
       EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
     }
@@ -483,7 +459,7 @@ TEST_P(KitTest, UninstallAfterTheProxyIsGoneRemovesItsRegistration) {
     SCOPED_TRACE(default_folder ? "the default folder" : "a folder typed with a backslash");
     StartAfresh();
     InstallLauncherIn(ProgramFilesInstallFolder());
-    ASSERT_TRUE(Install(default_folder ? L"" : GetParam().folder_switch(typed)));
+    ASSERT_TRUE(Install(default_folder ? L"" : GetParam().sample.folder_switch(typed)));
     const std::wstring proxy = default_folder ? Proxy() : ProxyIn(folder);
     ExpectRegistrationFor(proxy);
     ASSERT_TRUE(::DeleteFileW(proxy.c_str()));
@@ -735,7 +711,8 @@ class MovingBetweenWaysTest : public InstallerFixture {
   Way KitWay(const Kit& kit) {
     return {kit.name,
             [&kit](const std::wstring& folder) {
-              return InstallKit(kit, folder == DefaultFolder() ? L"" : kit.folder_switch(folder));
+              return InstallKit(kit,
+                                folder == DefaultFolder() ? L"" : kit.sample.folder_switch(folder));
             },
             [&kit] { RunUninstallEntry(kit.sample); }};
   }

@@ -23,6 +23,7 @@
 #include "launcher_proxy/running_process_lookup.h"
 #include "scheme_registration/scheme_names.h"
 #include "test_support/executable_facts.h"
+#include "test_support/installation_record.h"
 #include "test_support/installed_package.h"
 #include "test_support/installer_fixture.h"
 #include "test_support/machine_snapshot.h"
@@ -38,7 +39,6 @@ namespace {
 using base::WideToUtf8;
 using launcher_proxy::kExitLauncherNotFound;
 using launcher_proxy::kExitLauncherStarted;
-using launcher_proxy::kInstallFolderValue;
 using launcher_proxy::kInstallKey;
 using launcher_proxy::kLauncherFileName;
 using launcher_proxy::kSchemeKey;
@@ -82,12 +82,6 @@ std::wstring InstalledVersion(const std::wstring& product) {
   DWORD length = 64;
   ::MsiGetProductInfoW(product.c_str(), INSTALLPROPERTY_VERSIONSTRING, version, &length);
   return version;
-}
-
-// What the installation record holds, as the proxy reads it (HKLM, 32-bit view); empty: none.
-std::wstring RecordedFolder() {
-  return ReadRegistryString(HKEY_LOCAL_MACHINE, kInstallKey, kInstallFolderValue, KEY_WOW64_32KEY)
-      .value;
 }
 
 // True when the PE file's certificate table is not empty.
@@ -462,7 +456,7 @@ TEST_F(PackageTest, TheLauncherFolderPropertyWritesTheInstallationRecord) {
       ASSERT_TRUE(installed.Uninstall());
       continue;
     }
-    EXPECT_EQ(RecordedFolder(), folder);
+    EXPECT_EQ(RecordedInstallFolder(), folder);
     InstallLauncherIn(folder);
     const ShellOpenResult opened = OpenThroughShell(kLink);
     ASSERT_TRUE(opened.opened) << "ShellExecuteExW error " << opened.error;
@@ -471,11 +465,11 @@ TEST_F(PackageTest, TheLauncherFolderPropertyWritesTheInstallationRecord) {
     ASSERT_TRUE(report.has_value()) << "no launcher started";
     EXPECT_EQ(report->image, folder + kLauncherFileName) << "not the recorded folder's launcher";
     installed.Install(PackagePath(), L"REINSTALL=ALL REINSTALLMODE=omus");
-    EXPECT_EQ(RecordedFolder(), folder) << "the repair forgot the launcher folder";
+    EXPECT_EQ(RecordedInstallFolder(), folder) << "the repair forgot the launcher folder";
     if (row.rewritten) RecordInstallationFolder(other);
     ASSERT_TRUE(installed.Uninstall());
     if (row.rewritten) {
-      EXPECT_EQ(RecordedFolder(), other) << "another installation's record changed";
+      EXPECT_EQ(RecordedInstallFolder(), other) << "another installation's record changed";
     } else {
       EXPECT_FALSE(InstallationRecordKeyExists(KEY_WOW64_32KEY));
     }
@@ -498,7 +492,7 @@ TEST_F(PackageTest, TwoProductsTakeTheGroupIntoTwoFolders) {
     second.Install(SecondProductPath(), L"INSTALLDIR=\"" + second_folder + L"\"");
     ExpectRegistrationFor(second_proxy);
     // The second product sets TARNVALE_LAUNCHER_FOLDER from its folder, as a studio's does.
-    EXPECT_EQ(RecordedFolder(), second_folder);
+    EXPECT_EQ(RecordedInstallFolder(), second_folder);
     ExpectLauncherGets(kLink, {kLink}, second_proxy);
     if (first_goes_first) {
       ASSERT_TRUE(first.Uninstall());
@@ -574,7 +568,7 @@ TEST_F(PackageTest, ARolledBackInstallOrUninstallLeavesTheRegistrationAsItWas) {
     failed.Install(SecondProductPath(), installdir + fail_late, failed_exit);
     EXPECT_TRUE(failed.StillInstalled().empty());
     ExpectRegistrationFor(Proxy());
-    EXPECT_EQ(RecordedFolder(), ProgramFilesInstallFolder()) << "the record is not put back";
+    EXPECT_EQ(RecordedInstallFolder(), ProgramFilesInstallFolder()) << "the record is not put back";
     ASSERT_TRUE(first.Uninstall());
     ExpectNoRegistration();
   }
@@ -596,7 +590,7 @@ TEST_F(PackageTest, ARolledBackInstallOrUninstallLeavesTheRegistrationAsItWas) {
     } else {
       EXPECT_TRUE(PathExists(proxy));
       ExpectRegistrationFor(proxy);
-      EXPECT_EQ(RecordedFolder(), folder);
+      EXPECT_EQ(RecordedInstallFolder(), folder);
     }
     ASSERT_TRUE(second.Uninstall());
     ExpectNoRegistration();

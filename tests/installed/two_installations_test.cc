@@ -13,7 +13,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +27,6 @@
 #include "test_support/package_names.h"
 #include "test_support/registry_key.h"
 #include "test_support/sample_installers.h"
-#include "test_support/shell_open.h"
 #include "test_support/test_names.h"
 #include "test_support/test_scheme.h"
 
@@ -37,7 +35,6 @@ namespace {
 
 using base::WideToUtf8;
 using base::win::EqualIgnoringCase;
-using launcher_proxy::kExitLauncherStarted;
 using launcher_proxy::kProxyFileName;
 
 // Below the package's key: the DLL's list of installations, one value per proxy.
@@ -83,11 +80,10 @@ class Installation {
   // A kit's installer's command line; the same again is its reinstall.
   std::wstring KitCommandLine() const {
     const std::wstring folder_no_slash = folder_.substr(0, folder_.size() - 1);
-    if (way_ == Way::kNsis) {
-      return L"\"" + NsisSample() + L"\" " + kNsisSample.silent + L" /D=" + folder_no_slash;
-    }
-    return L"\"" + InnoSample() + L"\" " + kInnoSample.silent + L" /DIR=\"" + folder_no_slash +
-           L"\"";
+    const bool nsis = way_ == Way::kNsis;
+    const SampleInstaller& sample = nsis ? kNsisSample : kInnoSample;
+    return L"\"" + (nsis ? NsisSample() : InnoSample()) + L"\" " + sample.silent + L" " +
+           sample.folder_switch(folder_no_slash);
   }
 
   void Install(bool again = false) {
@@ -148,12 +144,7 @@ std::vector<std::wstring> ListedProxies() {
 // launcher through it.
 void ExpectLinksGoTo(const std::wstring& proxy) {
   ExpectRegistrationFor(proxy);
-  const ShellOpenResult opened = OpenThroughShell(kLink);
-  ASSERT_TRUE(opened.opened) << "ShellExecuteExW error " << opened.error;
-  EXPECT_EQ(opened.exit_code, ExitCode(kExitLauncherStarted));
-  const std::optional<LauncherReport> report = WaitForLauncherReport();
-  ASSERT_TRUE(report.has_value()) << "no launcher started";
-  EXPECT_EQ(report->argv, (std::vector<std::wstring>{proxy, kLink}));
+  ExpectLinkReaches(proxy);
 }
 
 void ExpectNothingLeft() {
