@@ -17,6 +17,7 @@ TEST(JsonReaderTest, RefusesAnythingButOneDocumentWithEachKeyOnce) {
       {"one document", R"( {"a": {"b": 1}, "c": [{"b": 2}, {"b": 3}]} )", true},
       {"a key twice", R"({"a": 1, "a": 2})", false},
       {"a key twice, nested", R"({"a": [{"b": 1, "b": 1}]})", false},
+      {"the empty key twice", R"({"": 1, "": 2})", false},
       {"trailing text", R"({"a": 1} {})", false},
       {"invalid UTF-8", "\"\xC3\x28\"", false},
       {"a control character", "\"a\tb\"", false},
