@@ -24,6 +24,7 @@ class ScratchKeyFixture : public ::testing::Test {
   void TearDown() override;
 
   HKEY root() const { return key_.Get(); }
+  base::win::RegistryKey& key() { return key_; }
   const std::wstring& scratch_path() const { return path_; }  // Below HKEY_CURRENT_USER.
 
   // Empties the key for a table's next row: its values and subkeys go, the key stays.

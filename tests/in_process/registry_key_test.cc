@@ -14,6 +14,7 @@
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "test_support/exact_registry_value.h"
+#include "test_support/scratch_key_fixture.h"
 
 namespace base {
 namespace win {
@@ -23,28 +24,12 @@ using test_support::Utf16Bytes;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-// Created by the test and deleted again; a key that was there before is not the test's to use.
+// The test's own key (ScratchKeyFixture): created by it and deleted again.
 const wchar_t kScratchKey[] = L"Software\\Tarnvale Launcher Proxy registry layer test";
 
-class RegistryKeyTest : public ::testing::Test {
+class RegistryKeyTest : public test_support::ScratchKeyFixture {
  protected:
-  void SetUp() override {
-    bool created = false;
-    ASSERT_EQ(key_.Create(HKEY_CURRENT_USER, kScratchKey, KEY_ALL_ACCESS, 0, &created),
-              ERROR_SUCCESS);
-    ASSERT_TRUE(created) << "HKEY_CURRENT_USER\\" << kScratchKey
-                         << " exists already; it is not this test's, so nothing was changed";
-    owned_ = true;
-  }
-  void TearDown() override {
-    key_.Close();
-    if (owned_) {
-      EXPECT_EQ(DeleteRegistryTree(HKEY_CURRENT_USER, kScratchKey, 0), ERROR_SUCCESS);
-    }
-  }
-
-  RegistryKey key_;
-  bool owned_ = false;
+  RegistryKeyTest() : ScratchKeyFixture(kScratchKey) {}
 };
 
 std::wstring Terminated(const std::wstring& text) { return text + L'\0'; }
@@ -79,72 +64,72 @@ TEST_F(RegistryKeyTest, StringReadersNameTheSameFault) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.row);
-    ASSERT_EQ(key_.WriteValue(L"v", c.type, c.data.data(), static_cast<DWORD>(c.data.size())),
+    ASSERT_EQ(key().WriteValue(L"v", c.type, c.data.data(), static_cast<DWORD>(c.data.size())),
               ERROR_SUCCESS);
-    ASSERT_EQ(key_.ReadValue(L"v").data, c.data) << "stored as written";
+    ASSERT_EQ(key().ReadValue(L"v").data, c.data) << "stored as written";
 
     std::wstring text = L"unchanged";
-    EXPECT_EQ(key_.ReadString(L"v", text, kBufferChars * sizeof(wchar_t)), c.fault);
+    EXPECT_EQ(key().ReadString(L"v", text, kBufferChars * sizeof(wchar_t)), c.fault);
     EXPECT_EQ(text, c.fault == StringValueFault::kNone ? c.text : L"unchanged");
 
     // The buffer is filled with non-zero units: a terminator found past the data would be read.
     std::vector<wchar_t> buffer(kBufferChars, L'x');
     std::wstring buffered = L"unchanged";
-    EXPECT_EQ(ReadStringValue(key_.Get(), L"v", buffer.data(), kBufferChars, buffered), c.fault);
+    EXPECT_EQ(ReadStringValue(key().Get(), L"v", buffer.data(), kBufferChars, buffered), c.fault);
     EXPECT_EQ(buffered, c.fault == StringValueFault::kNone ? c.text : L"unchanged");
   }
 }
 
 TEST_F(RegistryKeyTest, MissingAndLongerThanEverReadAreNamed) {
   std::wstring text;
-  EXPECT_EQ(key_.ReadString(L"absent", text), StringValueFault::kMissing);
+  EXPECT_EQ(key().ReadString(L"absent", text), StringValueFault::kMissing);
   wchar_t buffer[4];
-  EXPECT_EQ(ReadStringValue(key_.Get(), L"absent", buffer, 4, text), StringValueFault::kMissing);
+  EXPECT_EQ(ReadStringValue(key().Get(), L"absent", buffer, 4, text), StringValueFault::kMissing);
 
   // Past kMaxValueBytesRead the value is described, not read.
   const std::wstring long_text(kMaxValueBytesRead / sizeof(wchar_t) + 1, L'x');
-  ASSERT_EQ(key_.WriteString(L"long", long_text), ERROR_SUCCESS);
-  const RegistryValue value = key_.ReadValue(L"long");
+  ASSERT_EQ(key().WriteString(L"long", long_text), ERROR_SUCCESS);
+  const RegistryValue value = key().ReadValue(L"long");
   EXPECT_EQ(value.status, ERROR_MORE_DATA);
   EXPECT_EQ(value.byte_count, (long_text.size() + 1) * sizeof(wchar_t));
   EXPECT_THAT(value.data, IsEmpty());
-  EXPECT_EQ(key_.ReadString(L"long", text), StringValueFault::kTooLong);
+  EXPECT_EQ(key().ReadString(L"long", text), StringValueFault::kTooLong);
 }
 
 TEST_F(RegistryKeyTest, NumbersAreReadOnlyAsFourByteDwords) {
-  ASSERT_EQ(key_.WriteDword(L"n", 0x12345678), ERROR_SUCCESS);
+  ASSERT_EQ(key().WriteDword(L"n", 0x12345678), ERROR_SUCCESS);
   DWORD number = 0;
-  EXPECT_EQ(key_.ReadDword(L"n", number), ERROR_SUCCESS);
+  EXPECT_EQ(key().ReadDword(L"n", number), ERROR_SUCCESS);
   EXPECT_EQ(number, 0x12345678u);
 
   const BYTE eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-  ASSERT_EQ(key_.WriteValue(L"q", REG_QWORD, eight, 8), ERROR_SUCCESS);
-  ASSERT_EQ(key_.WriteValue(L"short", REG_DWORD, eight, 2), ERROR_SUCCESS);
-  ASSERT_EQ(key_.WriteString(L"s", L"1"), ERROR_SUCCESS);
+  ASSERT_EQ(key().WriteValue(L"q", REG_QWORD, eight, 8), ERROR_SUCCESS);
+  ASSERT_EQ(key().WriteValue(L"short", REG_DWORD, eight, 2), ERROR_SUCCESS);
+  ASSERT_EQ(key().WriteString(L"s", L"1"), ERROR_SUCCESS);
   for (const wchar_t* name : {L"q", L"short", L"s"}) {
     number = 7;
-    EXPECT_EQ(key_.ReadDword(name, number), ERROR_UNSUPPORTED_TYPE) << name;
+    EXPECT_EQ(key().ReadDword(name, number), ERROR_UNSUPPORTED_TYPE) << name;
     EXPECT_EQ(number, 7u) << name;
   }
-  EXPECT_EQ(key_.ReadDword(L"absent", number), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(key().ReadDword(L"absent", number), ERROR_FILE_NOT_FOUND);
 
-  ASSERT_EQ(key_.WriteQword(L"q", 0x1122334455667788ull), ERROR_SUCCESS);
+  ASSERT_EQ(key().WriteQword(L"q", 0x1122334455667788ull), ERROR_SUCCESS);
   std::uint64_t wide = 0;
-  EXPECT_EQ(key_.ReadQword(L"q", wide), ERROR_SUCCESS);
+  EXPECT_EQ(key().ReadQword(L"q", wide), ERROR_SUCCESS);
   EXPECT_EQ(wide, 0x1122334455667788ull);
   wide = 7;
-  EXPECT_EQ(key_.ReadQword(L"n", wide), ERROR_UNSUPPORTED_TYPE) << "a DWORD is no QWORD";
+  EXPECT_EQ(key().ReadQword(L"n", wide), ERROR_UNSUPPORTED_TYPE) << "a DWORD is no QWORD";
   EXPECT_EQ(wide, 7u);
 }
 
 TEST_F(RegistryKeyTest, DeletesValuesAndTrees) {
-  ASSERT_EQ(key_.WriteString(L"", L"default"), ERROR_SUCCESS);
-  EXPECT_TRUE(key_.HasValue(L""));
-  EXPECT_EQ(key_.DeleteValue(L""), ERROR_SUCCESS);
-  EXPECT_FALSE(key_.HasValue(L""));
+  ASSERT_EQ(key().WriteString(L"", L"default"), ERROR_SUCCESS);
+  EXPECT_TRUE(key().HasValue(L""));
+  EXPECT_EQ(key().DeleteValue(L""), ERROR_SUCCESS);
+  EXPECT_FALSE(key().HasValue(L""));
 
   RegistryKey deep;
-  ASSERT_EQ(deep.Create(key_.Get(), L"a\\b\\c", KEY_SET_VALUE), ERROR_SUCCESS);
+  ASSERT_EQ(deep.Create(key().Get(), L"a\\b\\c", KEY_SET_VALUE), ERROR_SUCCESS);
   ASSERT_EQ(deep.WriteString(L"x", L"y"), ERROR_SUCCESS);
   deep.Close();
   const std::wstring a = std::wstring(kScratchKey) + L"\\a";
@@ -152,7 +137,7 @@ TEST_F(RegistryKeyTest, DeletesValuesAndTrees) {
   EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, a, 0));
   EXPECT_EQ(DeleteRegistryTree(HKEY_CURRENT_USER, a, 0), ERROR_SUCCESS) << "already gone";
 
-  ASSERT_EQ(deep.Create(key_.Get(), L"a\\b\\c", KEY_SET_VALUE), ERROR_SUCCESS);
+  ASSERT_EQ(deep.Create(key().Get(), L"a\\b\\c", KEY_SET_VALUE), ERROR_SUCCESS);
   ASSERT_EQ(deep.WriteString(L"x", L"y"), ERROR_SUCCESS);
   deep.Close();
   EXPECT_EQ(DeleteRegistryTreeByKeys(HKEY_CURRENT_USER, a, 0), ERROR_SUCCESS);
@@ -160,34 +145,34 @@ TEST_F(RegistryKeyTest, DeletesValuesAndTrees) {
   EXPECT_EQ(DeleteRegistryTreeByKeys(HKEY_CURRENT_USER, a, 0), ERROR_SUCCESS) << "already gone";
 
   // A subkey by itself, and the key's own contents.
-  ASSERT_EQ(deep.Create(key_.Get(), L"lone", KEY_READ), ERROR_SUCCESS);
+  ASSERT_EQ(deep.Create(key().Get(), L"lone", KEY_READ), ERROR_SUCCESS);
   deep.Close();
-  EXPECT_EQ(key_.DeleteSubkey(L"lone", 0), ERROR_SUCCESS);
-  ASSERT_EQ(deep.Create(key_.Get(), L"d\\e", KEY_READ), ERROR_SUCCESS);
+  EXPECT_EQ(key().DeleteSubkey(L"lone", 0), ERROR_SUCCESS);
+  ASSERT_EQ(deep.Create(key().Get(), L"d\\e", KEY_READ), ERROR_SUCCESS);
   deep.Close();
-  ASSERT_EQ(key_.WriteString(L"v", L"w"), ERROR_SUCCESS);
-  EXPECT_EQ(key_.DeleteTree(L""), ERROR_SUCCESS);
-  EXPECT_THAT(key_.SubkeyNames(), IsEmpty());
-  EXPECT_THAT(key_.ValueNames(), IsEmpty());
-  EXPECT_TRUE(key_.IsEmpty());
+  ASSERT_EQ(key().WriteString(L"v", L"w"), ERROR_SUCCESS);
+  EXPECT_EQ(key().DeleteTree(L""), ERROR_SUCCESS);
+  EXPECT_THAT(key().SubkeyNames(), IsEmpty());
+  EXPECT_THAT(key().ValueNames(), IsEmpty());
+  EXPECT_TRUE(key().IsEmpty());
 }
 
 TEST_F(RegistryKeyTest, ListsSubkeysAndValues) {
-  EXPECT_THAT(key_.SubkeyNames(), IsEmpty());
-  EXPECT_THAT(key_.ValueNames(), IsEmpty());
+  EXPECT_THAT(key().SubkeyNames(), IsEmpty());
+  EXPECT_THAT(key().ValueNames(), IsEmpty());
   for (const wchar_t* name : {L"one", L"two words", L"three"}) {
     RegistryKey child;
-    ASSERT_EQ(child.Create(key_.Get(), name, KEY_READ), ERROR_SUCCESS);
+    ASSERT_EQ(child.Create(key().Get(), name, KEY_READ), ERROR_SUCCESS);
   }
   const std::wstring long_name(300, L'n');  // Value names may be longer than key names.
   for (const std::wstring& name : {std::wstring(), std::wstring(L"a"), long_name}) {
-    ASSERT_EQ(key_.WriteString(name, L"x"), ERROR_SUCCESS);
+    ASSERT_EQ(key().WriteString(name, L"x"), ERROR_SUCCESS);
   }
   LSTATUS status = ERROR_INVALID_FUNCTION;
-  EXPECT_THAT(key_.SubkeyNames(&status), UnorderedElementsAre(L"one", L"two words", L"three"));
+  EXPECT_THAT(key().SubkeyNames(&status), UnorderedElementsAre(L"one", L"two words", L"three"));
   EXPECT_EQ(status, ERROR_SUCCESS);
   status = ERROR_INVALID_FUNCTION;
-  EXPECT_THAT(key_.ValueNames(&status), UnorderedElementsAre(L"", L"a", long_name));
+  EXPECT_THAT(key().ValueNames(&status), UnorderedElementsAre(L"", L"a", long_name));
   EXPECT_EQ(status, ERROR_SUCCESS);
 }
 
